@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a release into build/release and starts the game.
+# Options are passed to the game (build/release/game --help lists them).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DIRONFIELD_TESTS=OFF -DIRONFIELD_BENCH=OFF
+cmake --build build/release --parallel
+exec build/release/game "$@"
