@@ -38,10 +38,7 @@ int RandomGenerator::Range(int min, int max) {
   return static_cast<int>(min + static_cast<int64_t>(r));
 }
 
-float RandomGenerator::value() {
-  // 24 random bits over 2^24 - 1 steps: both 0 and 1 can come out.
-  return static_cast<float>(NextU32() >> 8) / 16777215.0f;
-}
+float RandomGenerator::value() { return ToUnit(NextU32()); }
 
 float RandomGenerator::Range(float min, float max) {
   float t = value();

@@ -24,6 +24,8 @@ class RandomGenerator {
   Vector3 insideUnitSphere();
   Vector3 onUnitSphere();
   Quaternion rotation();
+  /// Maps 32 random bits onto [0, 1]: the top 24 bits over 2^24 - 1 steps, so both ends occur.
+  static float ToUnit(uint32_t bits) { return static_cast<float>(bits >> 8) / 16777215.0f; }
 
  private:
   uint32_t s_[4];
