@@ -1,0 +1,6 @@
+#include "foundation/PlatformHooks.h"
+
+PlatformHooks& PlatformHooks::current() {
+  static PlatformHooks hooks;
+  return hooks;
+}

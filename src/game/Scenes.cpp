@@ -1,0 +1,12 @@
+#include "game/Scenes.h"
+
+#include "foundation/Boot.h"
+
+void RegisterScenes(engine::World& world) {
+  world.RegisterScene("Boot", [](engine::World& w) {
+    auto* boot = w.CreateObject("Boot")->AddComponent<Boot>();
+    boot->sceneName = "Main";
+    boot->debugMode = false;
+  });
+  world.RegisterScene("Main", [](engine::World&) {});
+}

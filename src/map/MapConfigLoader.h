@@ -1,0 +1,26 @@
+// Reads the authored map sets (content/maps/map_sets.json) into the table the
+// map picks its configuration from.
+//
+// The file is a JSON object {"mapSets": [{"name": ..., "configs": [MapConfig...]}]},
+// one set per map-size index. Every field of every configuration must be present
+// with its type, and every configuration must pass MapConfig::Validate; the first
+// fault is reported with the file and the field's path and nothing is loaded.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "map/Map.h"
+
+namespace MapConfigLoader {
+
+/// The sets from JSON text; `file` only names the source in messages.
+std::optional<Map::MapConfigsManager> Parse(std::string_view text, const std::string& file, std::string* error = nullptr);
+std::optional<Map::MapConfigsManager> Load(const std::filesystem::path& file, std::string* error = nullptr);
+/// content/maps/map_sets.json of the content directory.
+std::filesystem::path DefaultFile();
+std::optional<Map::MapConfigsManager> LoadDefault(std::string* error = nullptr);
+
+}  // namespace MapConfigLoader
