@@ -1,0 +1,236 @@
+#include "map/FogOfWarController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "map/FogOfWarObserver.h"
+
+using engine::Vector3;
+
+bool FogOfWarController::FogLayer::UpdateDiscovered(float value) {
+  if (value <= discovered) return false;
+  discovered = value;
+  return true;
+}
+
+bool FogOfWarController::FogLayer::UpdateVisibility(int id, float value) {
+  values[static_cast<size_t>(id)] = value;
+  if (id != selectedElements) {
+    if (value > visibility) {
+      visibility = value;
+      selectedElements = id;
+      return true;
+    }
+    return false;
+  }
+  if (value < visibility) {
+    // The strongest dispeller weakened: find the new strongest.
+    visibility = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (values[i] > visibility) {
+        selectedElements = static_cast<int>(i);
+        visibility = values[i];
+        if (visibility == 1.0f) break;
+      }
+    }
+    return true;
+  }
+  if (value > visibility) {
+    visibility = value;
+    return true;
+  }
+  return false;
+}
+
+FogOfWarController* FogOfWarController::Find() {
+  if (!controllerReference) controllerReference = engine::World::current().FindObjectOfType<FogOfWarController>();
+  return controllerReference.get();
+}
+
+void FogOfWarController::Init(int mapSize, engine::Transform* mapFrame) {
+  mapTransform = mapFrame;
+  width_ = mapSize * resolution;
+  height_ = mapSize * resolution;
+  idsTable_.assign(static_cast<size_t>(std::max(0, maxDispellerCount)), false);
+  layers_.clear();
+  layers_.reserve(static_cast<size_t>(width_ * height_));
+  fogMap_.assign(static_cast<size_t>(width_ * height_), 1.0f);
+  // Layers are stored by x + y * width like the mask.
+  std::vector<FogLayer> byIndex(static_cast<size_t>(width_ * height_), FogLayer(0, {}));
+  for (int x = 0; x < width_; ++x)
+    for (int y = 0; y < height_; ++y) byIndex[Index(x, y)] = FogLayer(maxDispellerCount, MapToWorldPoint(x, y));
+  layers_ = std::move(byIndex);
+  pixels_.assign(static_cast<size_t>(width_ * height_), 0);
+  maskDirty_ = true;  // the first physics step hands the empty mask to the minimap
+  if (view) view->Init(*this);
+}
+
+Map::Point FogOfWarController::WorldToMapCoodinate(Vector3 worldPoint) const {
+  Vector3 local = mapTransform ? mapTransform->InverseTransformPoint(worldPoint) : worldPoint;
+  float r = static_cast<float>(resolution);
+  return {static_cast<int>(std::nearbyint(local.x * r)), static_cast<int>(std::nearbyint(local.z * r))};
+}
+
+Vector3 FogOfWarController::MapToWorldPoint(int x, int y) const {
+  float r = static_cast<float>(resolution);
+  Vector3 local{static_cast<float>(x) / r, 0.0f, static_cast<float>(y) / r};
+  return mapTransform ? mapTransform->TransformPoint(local) : local;
+}
+
+bool FogOfWarController::GetVisibility(Map::Point p) const {
+  return Contains(p) && layers_[Index(p.x, p.y)].visibility > 0.0f;
+}
+
+bool FogOfWarController::GetDiscovered(Map::Point p) const {
+  return Contains(p) && layers_[Index(p.x, p.y)].discovered > 0.5f;
+}
+
+float FogOfWarController::GetFog(Vector3 worldPoint) const {
+  Map::Point p = WorldToMapCoodinate(worldPoint);
+  return Contains(p) ? fogMap_[Index(p.x, p.y)] : 1.0f;
+}
+
+int FogOfWarController::TakeId() {
+  for (size_t i = 0; i < idsTable_.size(); ++i)
+    if (!idsTable_[i]) {
+      idsTable_[i] = true;
+      return static_cast<int>(i);
+    }
+  return NULL_ID;
+}
+
+void FogOfWarController::AddDispeller(FogOfWarObserver& d) {
+  d.id_ = TakeId();
+  d.coordinate_ = WorldToMapCoodinate(d.position());
+  d.area_ = static_cast<int>(std::nearbyint((d.range + discoveryRange + DEFAULT_OFFSET) * static_cast<float>(resolution)));
+  if (d.id_ == NULL_ID) {
+    waiting_.push_back(&d);  // it takes the next id that frees
+    return;
+  }
+  if (UpdateFogMap(d, true)) OnFogUpdated();
+}
+
+void FogOfWarController::RemoveDispeller(FogOfWarObserver& d) {
+  if (d.id_ == NULL_ID) {
+    std::erase_if(waiting_, [&d](const engine::Ref<FogOfWarObserver>& w) { return !w || w.get() == &d; });
+    return;
+  }
+  if (UpdateFogMap(d, false)) OnFogUpdated();
+  idsTable_[static_cast<size_t>(d.id_)] = false;
+  d.id_ = NULL_ID;
+  GiveIdToWaiting();
+}
+
+void FogOfWarController::GiveIdToWaiting() {
+  while (!waiting_.empty()) {
+    FogOfWarObserver* w = waiting_.front().get();
+    waiting_.erase(waiting_.begin());
+    if (!w || w->mode_ != FogOfWarObserver::Mode::Dispeller || w->id_ != NULL_ID) continue;
+    w->id_ = TakeId();
+    w->coordinate_ = WorldToMapCoodinate(w->position());
+    if (UpdateFogMap(*w, true)) OnFogUpdated();
+    return;
+  }
+}
+
+void FogOfWarController::UpdateDispeller(FogOfWarObserver& d) {
+  if (d.id_ == NULL_ID) return;
+  Map::Point cell = WorldToMapCoodinate(d.position());
+  if (cell == d.coordinate_) return;
+  d.coordinate_ = cell;
+  if (UpdateFogMap(d, true)) OnFogUpdated();
+}
+
+bool FogOfWarController::UpdateFogMap(FogOfWarObserver& d, bool on) {
+  bool changed = false, discoveredRose = false;
+  const Vector3 at = d.position();
+  const float range = d.range;
+  for (int dx = -d.area_; dx <= d.area_; ++dx) {
+    for (int dy = -d.area_; dy <= d.area_; ++dy) {
+      int x = d.coordinate_.x + dx, y = d.coordinate_.y + dy;
+      if (!Contains(x, y)) continue;
+      size_t i = Index(x, y);
+      FogLayer& layer = layers_[i];
+      float value = 0.0f;
+      if (on) {
+        float before = layer.discovered;
+        float dist = Vector3::Distance(layer.position, at);
+        if (dist < range - fadeRange) {
+          if (layer.discovered < 1.0f) layer.discovered = 1.0f;
+          value = 1.0f;
+        } else if (dist < range) {
+          if (layer.discovered < 1.0f) layer.discovered = 1.0f;
+          value = (range - dist) / fadeRange;
+        } else if (dist < range + discoveryRange) {
+          layer.discovered = std::max(layer.discovered, (range + discoveryRange - dist) / discoveryRange);
+        }
+        if (layer.discovered > before) {
+          pixels_[i] = static_cast<uint8_t>(layer.discovered * 255.0f);
+          discoveredRose = true;
+          changed = true;
+        }
+      }
+      if (layer.UpdateVisibility(d.id_, value)) changed = true;
+    }
+  }
+  if (discoveredRose) maskDirty_ = true;
+  return changed;
+}
+
+void FogOfWarController::OnFogUpdated() {
+  animating_ = true;
+  // A listener's callback may release it (or others): walk a copy.
+  auto snapshot = listeners_;
+  for (auto& ref : snapshot) {
+    FogOfWarObserver* l = ref.get();
+    if (!l || l->mode_ != FogOfWarObserver::Mode::Listener) continue;
+    bool v = GetVisibility(WorldToMapCoodinate(l->position()));
+    if (v != l->visibility_) l->SetVisibility(v);
+  }
+}
+
+void FogOfWarController::AddListener(FogOfWarObserver& l) {
+  l.coordinate_ = WorldToMapCoodinate(l.position());
+  l.SetVisibility(GetVisibility(l.coordinate_));
+  listeners_.push_back(&l);
+}
+
+void FogOfWarController::RemoveListener(FogOfWarObserver& l) {
+  std::erase_if(listeners_, [&l](const engine::Ref<FogOfWarObserver>& r) { return !r || r.get() == &l; });
+}
+
+void FogOfWarController::UpdateListener(FogOfWarObserver& l) {
+  Map::Point cell = WorldToMapCoodinate(l.position());
+  if (cell == l.coordinate_) return;
+  l.coordinate_ = cell;
+  bool v = GetVisibility(cell);
+  if (v != l.visibility_) l.SetVisibility(v);
+}
+
+void FogOfWarController::FixedUpdate() {
+  if (!maskDirty_) return;
+  if (uploadMask) uploadMask(pixels_, width_, height_);
+  maskDirty_ = false;
+}
+
+void FogOfWarController::LateUpdate() {
+  if (!animating_) return;
+  const float dt = engine::Time::deltaTime();
+  bool changed = false, changedInView = false;
+  for (int x = 0; x < width_; ++x) {
+    for (int y = 0; y < height_; ++y) {
+      size_t i = Index(x, y);
+      const FogLayer& layer = layers_[i];
+      float target = (1.0f - layer.visibility) * fadeDensity + (1.0f - layer.discovered) * (1.0f - fadeDensity);
+      float& density = fogMap_[i];
+      if (density == target) continue;
+      float t = engine::Mathf::Clamp01(dt / (std::fabs(target - density) / fadeSpeed));
+      density = density + (target - density) * t;
+      changed = true;
+      if (view && !changedInView && view->Contains(layer.position)) changedInView = true;
+    }
+  }
+  if (changedInView) view->SetUpdateFlag();
+  if (!changed) animating_ = false;
+}
