@@ -9,15 +9,18 @@
 
 class MapData;
 
+/// One cell of the building grid.
+struct BuildingBlock {
+  Map::Point location;
+  int zone = 0;
+  bool buildable = false;
+  int reserved = 0;  // buildings centred on this cell; never below 0
+  bool available() const { return reserved == 0; }
+};
+
 class BuildingGrid {
  public:
-  struct Block {
-    Map::Point location;
-    int zone = 0;
-    bool buildable = false;
-    int reserved = 0;  // buildings centred on this cell; never below 0
-    bool available() const { return reserved == 0; }
-  };
+  using Block = BuildingBlock;
 
   /// A cell is buildable when its zone is an area and the whole square of radius
   /// buildingRange around it lies in the map, in that zone, on high or low ground.

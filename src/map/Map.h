@@ -12,11 +12,20 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+#include <map>
+#include <span>
+
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "foundation/AObject.h"
 #include "map/MapConfig.h"
 
 class MapData;
+class BuildingGrid;
+struct BuildingBlock;
+class ControlPoint;
+class FogOfWarController;
 
 class Map : public AObject {
  public:
@@ -129,6 +138,92 @@ class Map : public AObject {
   /// World position, with height, of the cell under a world point.
   engine::Vector3 GetMapPoint(engine::Vector3 worldPoint) const;
 
+  // --- set-up ---
+  using Callback = std::function<void()>;
+
+  /// Parts of the battlefield that other components build; each is optional and the
+  /// set-up skips what a scene does not carry.
+  struct TilesRenderer {
+    virtual ~TilesRenderer() = default;
+    /// Spawns the tiles and hands the combined minimap mesh to the minimap.
+    virtual void RenderWithMiniMap(Map& map, bool withMiniMap) = 0;
+  };
+  struct Water {
+    virtual ~Water() = default;
+    virtual void Init(int size, int setting) = 0;
+  };
+  struct Environment {
+    virtual ~Environment() = default;
+    virtual void Init(Map& map) = 0;
+  };
+  TilesRenderer* mapRenderer = nullptr;
+  Water* water = nullptr;
+  Environment* environment = nullptr;
+  MapConfigsManager mapConfigsManager;
+
+  /// Set-up from a ready record; callback runs last.
+  void Init(MapData record, int settingIndex, Callback callback = {});
+
+  // --- the battlefield ---
+  engine::Event<Map*> onBuildingGridUpdated;
+  engine::Event<int> onBuildingAdded;
+  engine::Event<int> onBuildingRemoved;
+
+  FogOfWarController* fogController = nullptr;
+  std::vector<ControlPoint*> controlPoints;  // main areas first
+  std::map<int, ControlPoint*> controlPointsMap;
+  int setting = 0;
+
+  /// The scene's map, looked up once and kept.
+  static Map* Find();
+
+  BuildingGrid* buildingGrid() const { return buildingGrid_.get(); }
+  /// NULL_ZONE outside the map.
+  int GetZone(Point p) const;
+  /// The zone of the cell under the point (clamped into the map, so never NULL_ZONE).
+  int GetZone(engine::Vector3 worldPoint) const;
+  bool CheckTile(engine::Vector3 worldPoint, std::span<const int> types) const;
+  /// Bit (dy + 1) * 3 + (dx + 1) set for each neighbour in the map holding one of the codes.
+  int GetTileMask(int x, int y, std::span<const int> types) const;
+  ControlPoint* GetControlPoint(int zone) const;
+  /// None for open ground.
+  ControlPoint* GetControlPoint(engine::Vector3 worldPoint) const;
+
+  /// The player's placement: writes the cell's world position (with height) into
+  /// buildingPoint and tests a building's footprint there against the zones.
+  bool CheckBuildingLocation(engine::Vector3 worldPoint, const std::vector<int>& zones,
+                             engine::Vector3& buildingPoint) const;
+  bool CheckBuildingLocation(Point point, int zone, int range) const;
+  /// The cell under the point holds no building.
+  bool CheckBuildingLocation(engine::Vector3 worldPoint) const;
+  /// Reserves the cell under the building; returns its zone, which the building keeps.
+  int AddBuilding(engine::Vector3 buildingPosition);
+  void RemoveBuilding(engine::Vector3 buildingPosition);
+  /// Every block of the zone (x outer, y inner); null when the zone has no cell.
+  const std::vector<BuildingBlock*>* GetBuildingBlocks(int zone) const;
+  /// The nearest free block around a building standing under center.
+  bool FindBuildingFreeLocation(engine::Vector3 center, engine::Vector3& result) const;
+
+  /// How many nested squares around the cell lie in the map and hold only the codes (at most maxSize).
+  int GetAreaSize(int x, int y, int maxSize, std::span<const int> types) const;
+  engine::Vector3 GetAreaInRange(engine::Vector3 worldPoint, int range, int optimalSize, std::span<const int> types) const;
+  bool FindAreaInRange(engine::Vector3& worldPoint, int range, int optimalSize, std::span<const int> types) const;
+  /// The discovered cell nearest to center within the square of radius range.
+  bool FindDiscoveredPoint(engine::Vector3 center, engine::Vector3& result, int range) const;
+
+  /// Looking along one map axis from source toward target (ties go to z).
+  static engine::Quaternion GetDirection(engine::Vector3 target, engine::Vector3 source);
+
  protected:
+  void OnDestroy() override;
+  /// Stores the record and builds what stands on it (see the set-up in Map.cpp).
+  void SetUpFromRecord(MapData data);
+  void SpawnControlPoints();
+  void BakeNavigation();
+
   std::unique_ptr<MapData> data_;
+  std::unique_ptr<BuildingGrid> buildingGrid_;
+
+ private:
+  static inline engine::Ref<Map> mapReference;
 };
