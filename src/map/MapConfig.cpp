@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 std::string AtLeast(const char* field, int value, int bound) {
@@ -52,6 +53,24 @@ std::string MapConfig::Validate() const {
   };
   for (const auto& c : checks)
     if (!c.empty()) return c;
+
+  // Radii are scanned cell by cell around every centre and spot; nothing longer
+  // than the map means anything, and a huge one would stall the battle's start.
+  const std::pair<const char*, int> radii[] = {
+      {"highGroundRange", highGroundRange},   {"bases.area", bases.area},
+      {"spots.range", spots.range},           {"spots.waterOffset", spots.waterOffset},
+      {"spots.obstacleOffset", spots.obstacleOffset}, {"water.border", water.border},
+      {"water.minRange", water.minRange},     {"water.maxRange", water.maxRange},
+      {"water.bridgeLength", water.bridgeLength}, {"obstacles.distance", obstacles.distance},
+      {"obstacles.offset", obstacles.offset}, {"obstacles.waterOffset", obstacles.waterOffset},
+      {"obstacles.liftOffset", obstacles.liftOffset}, {"minerals.radius", minerals.radius},
+      {"props.area", props.area},             {"props.minRange", props.minRange},
+      {"props.maxRange", props.maxRange},
+  };
+  for (const auto& [field, value] : radii)
+    if (auto e = AtMost(field, value, mapSize, "mapSize"); !e.empty()) return e;
+  if (auto e = AtMost("bases.range", bases.range, 2 * mapSize, "2 * mapSize"); !e.empty()) return e;
+  if (auto e = AtMost("bases.count", bases.count, 360, "one per degree"); !e.empty()) return e;
   if (!std::isfinite(minerals.rate) || minerals.rate < 0.0f || minerals.rate > 1.0f)
     return "minerals.rate must lie in [0, 1] (is " + std::to_string(minerals.rate) + ")";
   return {};
