@@ -291,12 +291,34 @@ void Navigation::SteerFinalApproach(float dt) {
 }
 
 void Navigation::AssignPriorities() {
+  dtCrowd& crowd = *crowd_->crowd;
+  int lo = 100, hi = -1;
+  for (NavAgent* a : agents_)
+    if (a->slot_ >= 0) {
+      lo = std::min(lo, a->priority_);
+      hi = std::max(hi, a->priority_);
+    }
+  auto apply = [&](NavAgent* a, bool dominant) {
+    dtCrowdAgent* ag = crowd.getEditableAgent(a->slot_);
+    ag->params.collisionQueryRange = dominant ? kBlindRange : QueryRange(*a);
+    // Alone on its last straight run an agent needs no avoidance, whose sampled
+    // velocities would miss the exact stopping point.
+    const bool avoid = a->avoidance_ != ObstacleAvoidance::None && !a->stopped_ && !(a->finalApproach_ && ag->nneis == 0);
+    if (avoid)
+      ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    else
+      ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+  };
+  if (lo >= hi) {  // one priority for all: nobody is made way for
+    for (NavAgent* a : agents_)
+      if (a->slot_ >= 0) apply(a, false);
+    return;
+  }
+
   // Neighbours by a sorted grid of the agents' cells; ranges are a few units.
   constexpr float kCell = 4.0f;
-  using Entry = CellEntry;
   auto keyOf = [](int cx, int cz) { return (int64_t(cx) << 32) ^ int64_t(uint32_t(cz)); };
-  dtCrowd& crowd = *crowd_->crowd;
-  std::vector<Entry>& cells = scratch_;
+  std::vector<CellEntry>& cells = scratch_;
   cells.clear();
   for (NavAgent* a : agents_) {
     if (a->slot_ < 0) continue;
@@ -304,35 +326,26 @@ void Navigation::AssignPriorities() {
     cells.push_back({keyOf(int(std::floor(p[0] / kCell)), int(std::floor(p[2] / kCell))), a});
   }
   std::sort(cells.begin(), cells.end());
-  for (const Entry& e : cells) {
+  for (const CellEntry& e : cells) {
     NavAgent* a = e.agent;
-    dtCrowdAgent* ag = crowd.getEditableAgent(a->slot_);
+    const float* p = crowd.getAgent(a->slot_)->npos;
     const float range = QueryRange(*a);
     const int reach = int(std::ceil(range / kCell));
-    const int cx = int(std::floor(ag->npos[0] / kCell)), cz = int(std::floor(ag->npos[2] / kCell));
-    int mostImportant = 100;  // lowest priority number around, this agent excluded
+    const int cx = int(std::floor(p[0] / kCell)), cz = int(std::floor(p[2] / kCell));
+    int mostImportant = 100;  // lowest priority number around, this agent left out
     for (int dx = -reach; dx <= reach; ++dx)
       for (int dz = -reach; dz <= reach; ++dz) {
-        const Entry probe{keyOf(cx + dx, cz + dz), nullptr};
+        const CellEntry probe{keyOf(cx + dx, cz + dz), nullptr};
         for (auto it = std::lower_bound(cells.begin(), cells.end(), probe); it != cells.end() && it->key == probe.key;
              ++it) {
-          if (it->agent == a) continue;
-          const dtCrowdAgent* other = crowd.getAgent(it->agent->slot_);
-          if (std::fabs(other->npos[1] - ag->npos[1]) >= (a->height_ + it->agent->height_) * 0.5f) continue;
-          const float dxz = std::hypot(other->npos[0] - ag->npos[0], other->npos[2] - ag->npos[2]);
-          if (dxz <= range) mostImportant = std::min(mostImportant, it->agent->priority_);
+          if (it->agent == a || it->agent->priority_ >= mostImportant) continue;
+          const float* q = crowd.getAgent(it->agent->slot_)->npos;
+          if (std::fabs(q[1] - p[1]) >= (a->height_ + it->agent->height_) * 0.5f) continue;
+          const float ddx = q[0] - p[0], ddz = q[2] - p[2];
+          if (ddx * ddx + ddz * ddz <= range * range) mostImportant = it->agent->priority_;
         }
       }
-    const bool dominant = mostImportant < 100 && a->priority_ < mostImportant;
-    ag->params.collisionQueryRange = dominant ? kBlindRange : range;
-    // Alone on its last straight run an agent needs no avoidance, whose sampled
-    // velocities would miss the exact stopping point.
-    const bool avoid = a->avoidance_ != ObstacleAvoidance::None && !a->stopped_ &&
-                       !(a->finalApproach_ && mostImportant == 100);
-    if (avoid)
-      ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    else
-      ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    apply(a, mostImportant < 100 && a->priority_ < mostImportant);
   }
 }
 
