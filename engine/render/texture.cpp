@@ -15,8 +15,16 @@ uint8_t ToByte(float f) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01
 }  // namespace
 
 Texture::Texture(int width, int height, TextureFormat format)
-    : width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height), format_(format) {
+{
+  Resize(width, height, format);
+}
+
+void Texture::Resize(int width, int height, TextureFormat format) {
+  width_ = width < 0 ? 0 : width;
+  height_ = height < 0 ? 0 : height;
+  format_ = format;
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(bytesPerPixel()), 0);
+  Apply();
 }
 
 bool Texture::LoadRawTextureData(const uint8_t* data, size_t size) {

@@ -40,6 +40,8 @@ class Texture {
   /// Bilinear, clamped at the edges; u and v in [0, 1].
   Color GetPixelBilinear(float u, float v) const;
   void Fill(Color c);
+  /// New size and format; the pixels become zero.
+  void Resize(int width, int height, TextureFormat format);
   /// Marks the pixels for upload.
   void Apply() { ++version_; }
   /// PNG bytes of the pixels (top row first, as image files keep them).
