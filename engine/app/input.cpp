@@ -118,7 +118,11 @@ bool StepFinger(Finger& f, float dt, Touch& out) {
 namespace Input {
 
 int touchCount() { return static_cast<int>(S().touches.size()); }
-const Touch& GetTouch(int index) { return S().touches.at(static_cast<size_t>(index)); }
+const Touch& GetTouch(int index) {
+  static const Touch none{};
+  if (index < 0 || index >= touchCount()) return none;
+  return S().touches[static_cast<size_t>(index)];
+}
 const std::vector<Touch>& touches() { return S().touches; }
 bool GetMouseButtonDown(int b) { return ValidButton(b) && S().pressed[static_cast<size_t>(b)]; }
 bool GetMouseButton(int b) { return ValidButton(b) && S().held[static_cast<size_t>(b)]; }

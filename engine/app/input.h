@@ -34,6 +34,7 @@ enum class KeyCode { None = 0, Escape, Return, Space, Backspace, Tab, Count };
 namespace Input {
 // --- reading, for game code ---
 int touchCount();
+/// An index outside [0, touchCount) reads as a default touch.
 const Touch& GetTouch(int index);
 const std::vector<Touch>& touches();
 /// Pressed this frame (0 left, 1 right, 2 middle).
