@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/render/camera.h"
+#include "engine/render/particles.h"
 #include "engine/render/renderer.h"
 #include "gl_fixture.h"
 
@@ -151,6 +152,30 @@ TEST_F(RenderTest, IdenticalMeshesShareADrawCallAndSmallOnesMerge) {
   }
   Frame();
   EXPECT_EQ(renderer_->drawCalls(), 2);
+}
+
+TEST_F(RenderTest, AdditiveGlowsAddUpAndParticlesFaceTheCamera) {
+  MakeCamera({0, 0, -5});
+  Make(quad, Mat(ShaderKind::Additive, {0.4f, 0, 0, 1}), {-1, 0, 0}, {1, 4, 1});
+  Make(quad, Mat(ShaderKind::Additive, {0.4f, 0, 0, 1}), {-1, 0, 0.5f}, {1, 4, 1});
+  GameObject* fx = world.CreateObject("sparks");
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->Stop();
+  ps->SetSharedMaterial(Mat(ShaderKind::Particles, Color::white()));
+  ParticleSystem::EmitParams e;
+  e.position = {1, 0, 0};
+  e.startSize = 1;
+  e.startLifetime = 5;
+  e.startColor = Color::green();
+  ps->Emit(e, 1);
+  Frame();
+  float unit = kSize / (2 * 5 * std::tan(30 * Mathf::Deg2Rad));  // pixels per unit at the quads' depth
+  int glowX = 32 - static_cast<int>(unit);
+  int sparkX = 32 + static_cast<int>(unit);
+  ExpectColor(Pixel(glowX, 32), {0.8f, 0, 0});
+  ExpectColor(Pixel(sparkX, 32), Color::green());
+  ExpectColor(Pixel(32, 32), Color::black());
+  EXPECT_TRUE(ps->isVisible());
 }
 
 }  // namespace
