@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/json.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "map/MapConfigLoader.h"
 #include "map/MapGenerator.h"
@@ -125,6 +126,8 @@ TEST(MapGenerator, AMapSmallerThanTheBaseRangeHasOneCentralArea) {
 }
 
 TEST(MapGenerator, InvalidConfigurationsAreRefusedWithoutACallback) {
+  std::string log;
+  auto previous = engine::Log::SetSink([&](engine::Log::Level, const std::string& m) { log += m + "\n"; });
   MapConfig c = Medium(2);
   c.water.bridgeLength = 0;
   MapGenerator g;
@@ -134,6 +137,9 @@ TEST(MapGenerator, InvalidConfigurationsAreRefusedWithoutACallback) {
   c = Medium(2);
   c.bases.count = 0;
   EXPECT_FALSE(g.Generate(c).has_value());
+  engine::Log::SetSink(previous);
+  EXPECT_NE(log.find("water.bridgeLength must be at least 1"), std::string::npos) << log;
+  EXPECT_NE(log.find("bases.count must be at least 1"), std::string::npos) << log;
 }
 
 // Any configuration that passes validation must generate, in bounds, a record
@@ -208,4 +214,53 @@ TEST(MapGeneratorGeometry, RingPointsAndDirections) {
   EXPECT_FALSE(MapGenerator::GetClosestPoint({0, 0}, {}, closest));
   EXPECT_TRUE(MapGenerator::CheckDistance({0, 0}, 3, MapGenerator::PointList{{3, 0}}));
   EXPECT_FALSE(MapGenerator::CheckDistance({0, 0}, 3, MapGenerator::PointList{{2, 2}}));
+}
+
+TEST(MapGenerator, APlateauWithOneLiftHasItsMineralsOppositeTheLift) {
+  int checked = 0;
+  for (uint32_t seed = 0; seed < 20; ++seed) {
+    MapConfig c = Medium(4);
+    engine::Random::InitState(seed);
+    MapGenerator g;
+    auto d = g.Generate(c);
+    ASSERT_TRUE(d);
+    for (const auto& [p, feet] : g.liftsMap()) {
+      if (feet.size() != 1) continue;
+      Map::Point toLift = MapGenerator::GetDirection(p, feet[0]);
+      const Map::Area* area = nullptr;
+      for (const auto* list : {&d->mainAreas, &d->expandAreas})
+        for (const auto& a : *list)
+          if (a.center == p + toLift) area = &a;
+      ASSERT_NE(area, nullptr) << "the centre " << p.ToString() << " did not move one cell toward its lift";
+      ASSERT_EQ(area->minerals.size(), 1u);
+      Map::Point m = area->minerals[0];
+      int k = Map::Point::QuadDistance(m, p);
+      EXPECT_EQ(m, p - toLift * k);
+      EXPECT_GE(k, c.minerals.minRange);
+      EXPECT_LT(k, c.minerals.maxRange);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 40);
+}
+
+TEST(MapGenerator, WithoutARateOnlyPlateausWithOneToThreeLiftsGetMinerals) {
+  for (uint32_t seed = 0; seed < 10; ++seed) {
+    MapConfig c = Medium(4);
+    c.minerals.rate = 0.0f;
+    engine::Random::InitState(seed);
+    MapGenerator g;
+    auto d = g.Generate(c);
+    ASSERT_TRUE(d);
+    size_t served = 0, withMinerals = 0;
+    for (const auto& [p, feet] : g.liftsMap())
+      if (!feet.empty() && feet.size() <= 3) ++served;
+    for (const auto* list : {&d->mainAreas, &d->expandAreas})
+      for (const auto& a : *list)
+        if (!a.minerals.empty()) {
+          ++withMinerals;
+          EXPECT_EQ(d->GetTile(a.center), Map::HIGH_GROUND);
+        }
+    EXPECT_EQ(withMinerals, served) << "seed " << seed;
+  }
 }
