@@ -264,3 +264,34 @@ TEST(MapGenerator, WithoutARateOnlyPlateausWithOneToThreeLiftsGetMinerals) {
     EXPECT_EQ(withMinerals, served) << "seed " << seed;
   }
 }
+
+// The invariant checks themselves must see a broken map.
+TEST(MapGenerator, InvariantChecksSeeACutOffBaseAndADrownedLift) {
+  MapConfig c = Medium(2);
+  engine::Random::InitState(5);
+  MapGenerator g;
+  auto d = g.Generate(c);
+  ASSERT_TRUE(d);
+  ASSERT_TRUE(map_invariants::Check(*d, g, c).empty());
+
+  auto has = [](const std::vector<std::string>& faults, const std::string& key) {
+    for (const auto& f : faults)
+      if (f.rfind(key + ":", 0) == 0) return true;
+    return false;
+  };
+  MapData moat = *d;
+  Map::Point b = moat.mainAreas[1].center;
+  for (int x = 0; x < moat.size; ++x)
+    for (int y = 0; y < moat.size; ++y) {
+      int ring = std::max(std::abs(x - b.x), std::abs(y - b.y));
+      if (ring == c.bases.area + 6) moat.SetTile(x, y, Map::WATER);
+    }
+  EXPECT_TRUE(has(map_invariants::Check(moat, g, c), "reach"));
+
+  MapData drowned = *d;
+  ASSERT_FALSE(g.liftsMap().empty());
+  const auto& [centre, feet] = *g.liftsMap().begin();
+  Map::Point front = feet[0] + MapGenerator::GetDirection(centre, feet[0]);
+  drowned.SetTile(front.x, front.y, Map::WATER);
+  EXPECT_TRUE(has(map_invariants::Check(drowned, g, c), "lift"));
+}

@@ -1,5 +1,6 @@
 #include "map/map_invariants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -92,12 +93,20 @@ std::vector<std::string> Check(const MapData& d, const MapGenerator& g, const Ma
     }
   }
 
-  // Every lift foot is a ramp from its plateau down to open ground.
+  // Every lift is a ramp from its plateau down to open ground, at least as wide as
+  // the narrowest lift the generator builds.
+  int w = std::min(g.mainLiftWidth, g.expandLiftWidth);
   for (const auto& [centre, feet] : g.liftsMap())
     for (const Point& f : feet) {
       Point dir = MapGenerator::GetDirection(centre, f);
-      if (Tile(d, f) != Map::LIFT || Tile(d, f - dir) != Map::HIGH_GROUND || !Low(Tile(d, f + dir)))
-        fault("lift: the lift at " + f.ToString() + " from " + centre.ToString() + " is broken");
+      Point perp(dir.y, dir.x);
+      for (int k = -w; k <= w; ++k) {
+        Point q = f + perp * k;
+        if (Tile(d, q) != Map::LIFT || Tile(d, q - dir) != Map::HIGH_GROUND || !Low(Tile(d, q + dir))) {
+          fault("lift: the lift at " + f.ToString() + " from " + centre.ToString() + " is broken at " + q.ToString());
+          break;
+        }
+      }
     }
 
   // Spots keep their distances (a centre may have moved one cell off its minerals).
