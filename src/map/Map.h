@@ -131,4 +131,9 @@ class Map : public AObject {
 
  protected:
   std::unique_ptr<MapData> data_;
+
+ private:
+  static constexpr float DEFAULT_HEIGHT = 0.0f;
+  static constexpr float LOW_GROUND_HEIGHT = 0.1f;
+  static constexpr float HIGH_GROUND_HEIGHT = 2.0f;
 };

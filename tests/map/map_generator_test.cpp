@@ -200,8 +200,8 @@ TEST(MapGeneratorGeometry, RingPointsAndDirections) {
   struct Case {
     P a, b, d;
   } cases[] = {
-      {{0, 0}, {5, 1}, {1, 0}},  {{0, 0}, {-5, 1}, {-1, 0}}, {{0, 0}, {1, -5}, {0, -1}},
-      {{0, 0}, {3, 3}, {0, 1}},  {{2, 2}, {2, 2}, {0, 1}},   {{0, 0}, {-3, 3}, {0, 1}},
+      {{0, 0}, {5, 1}, {1, 0}}, {{0, 0}, {-5, 1}, {-1, 0}}, {{0, 0}, {1, -5}, {0, -1}},
+      {{0, 0}, {3, 3}, {0, 1}}, {{2, 2}, {2, 2}, {0, 1}},   {{0, 0}, {-3, 3}, {0, 1}},
   };
   for (const auto& c : cases) EXPECT_EQ(MapGenerator::GetDirection(c.a, c.b), c.d) << c.b.ToString();
   EXPECT_EQ(MapGenerator::GetDirection(engine::Vector2{-0.1f, 0.0f}), P(-1, 0));

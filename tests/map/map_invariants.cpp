@@ -62,7 +62,8 @@ std::vector<std::string> Check(const MapData& d, const MapGenerator& g, const Ma
   std::map<int, int> owners;
   for (size_t i = 0; i < areas.size(); ++i) {
     const auto& a = *areas[i];
-    if (a.zone != static_cast<int>(i) + 1) fault("zone: area " + std::to_string(i) + " has zone " + std::to_string(a.zone));
+    if (a.zone != static_cast<int>(i) + 1)
+      fault("zone: area " + std::to_string(i) + " has zone " + std::to_string(a.zone));
     owners[a.zone]++;
     if (!d.Contains(a.center) || d.GetZone(a.center.x, a.center.y) != a.zone)
       fault("centre: area " + std::to_string(i) + " centre " + a.center.ToString() + " outside its zone");
@@ -84,7 +85,8 @@ std::vector<std::string> Check(const MapData& d, const MapGenerator& g, const Ma
     auto seen = Reachable(d, d.mainAreas[0].center);
     for (size_t i = 1; i < d.mainAreas.size(); ++i) {
       Point p = d.mainAreas[i].center;
-      if (!seen[static_cast<size_t>(p.x + p.y * d.size)]) fault("reach: main area " + std::to_string(i) + " is cut off");
+      if (!seen[static_cast<size_t>(p.x + p.y * d.size)])
+        fault("reach: main area " + std::to_string(i) + " is cut off");
     }
     for (size_t i = 0; i < d.expandAreas.size(); ++i) {
       Point p = d.expandAreas[i].center;
