@@ -13,6 +13,8 @@
 #include "engine/gl/sdl_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_backend.h"
+#include "game/EngineHooks.h"
+#include "game/Scenes.h"
 
 namespace {
 void Usage() {
@@ -25,9 +27,12 @@ void Usage() {
 
 int RunHeadless(long frames) {
   engine::World world;
+  RegisterScenes(world);
+  world.LoadSceneNow("Boot");
   if (frames < 0) frames = 60;
   world.RunFrames(static_cast<int>(frames));
-  engine::Log::Info("Ironfield ran headless for " + std::to_string(frames) + " frames; there are no scenes to show yet.");
+  engine::Log::Info("Ironfield ran headless for " + std::to_string(frames) + " frames, ending in the scene \"" +
+                    world.activeSceneName() + "\".");
   return 0;
 }
 
@@ -48,8 +53,12 @@ int RunWindow(long frames) {
     engine::RenderSystem render;
     world.AddSystem(&input);
     world.AddSystem(&render);
-    // No scenes yet: a camera showing its clear colour.
-    world.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+    RegisterScenes(world);
+    world.LoadSceneNow("Boot");
+    // The menu has nothing to draw yet: a camera kept across scenes shows its clear colour.
+    engine::GameObject* camera = world.CreateObject("Main Camera");
+    camera->AddComponent<engine::Camera>();
+    camera->DontDestroyOnLoad();
     ran = engine::RunWindowed(world, *device, frames);
   }
   engine::RenderBackend::SetCurrent(nullptr);
@@ -78,6 +87,7 @@ int main(int argc, char** argv) {
   }
 
   engine::Prefs::Store().Open(engine::PreferenceStore::DefaultFile());
+  InstallEngineHooks();
   int rc = headless ? RunHeadless(frames) : RunWindow(frames);
   engine::Prefs::Save();
   return rc;
