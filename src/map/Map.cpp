@@ -13,7 +13,14 @@ using engine::Matrix4x4;
 using engine::Vector2;
 using engine::Vector3;
 
-std::string Map::Point::ToString() const { return "[" + std::to_string(x) + "x" + std::to_string(y) + "]"; }
+std::string Map::Point::ToString() const {
+  std::string s = "[";
+  s += std::to_string(x);
+  s += 'x';
+  s += std::to_string(y);
+  s += ']';
+  return s;
+}
 
 float Map::Point::Distance(Point a, Point b) { return std::sqrt(SqrDistance(a, b)); }
 
