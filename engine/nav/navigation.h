@@ -134,6 +134,8 @@ struct NavigationSettings {
   float maxStep = 0.1f;
 };
 
+/// Create after its World and destroy before it: the destructor takes itself
+/// off the world's systems.
 class Navigation final : public System {
  public:
   explicit Navigation(World& world, NavigationSettings settings = {});
