@@ -3,7 +3,8 @@
 //   x 0..2   an island of sand, cut off by
 //   x 3..5   water (area 3: air may cross it, ground may not),
 //   x 6..14  sand at height 0,
-//   x 15     a lift: a ramp from 0 to 2.0 within the cell, for z 10..13 (sand elsewhere),
+//   x 15     a lift three cells wide (the narrowest the map makes): a ramp from 0 to
+//            2.0 within the cell, for z 10..12 (sand elsewhere),
 //   x 16..39 a plateau at height 2.0.
 #include <gtest/gtest.h>
 
@@ -22,11 +23,13 @@ constexpr int kGround = 16, kAir = 56, kMask = -3;
 constexpr int kSandArea = 4, kWaterArea = 3;
 constexpr int kWidth = 40, kDepth = 24;
 
-bool IsLift(int x, int z) { return x == 15 && z >= 10 && z <= 13; }
+bool IsLift(int x, int z) { return x == 15 && z >= 10 && z <= 12; }
 
 float CellHeight(int x) { return x >= 16 ? 2.0f : 0.0f; }
 
-NavMeshSource TestMap() {
+// walls: also the vertical faces of the cliff and of the lift's sides, as a
+// renderer's mesh would have them.
+NavMeshSource TestMap(bool walls = false) {
   NavMeshSource s;
   for (int x = 0; x < kWidth; ++x)
     for (int z = 0; z < kDepth; ++z) {
@@ -39,6 +42,11 @@ NavMeshSource TestMap() {
       const float h = CellHeight(x);
       const int area = (x >= 3 && x <= 5) ? kWaterArea : kSandArea;
       s.AddQuad({x0, h, z0}, {x0, h, z1}, {x1, h, z1}, {x1, h, z0}, area);
+      if (walls && x == 16) s.AddQuad({x0, 0, z0}, {x0, 0, z1}, {x0, 2, z1}, {x0, 2, z0}, kSandArea);
+      if (walls && x == 15 && (z == 9 || z == 13)) {
+        const float side = z == 9 ? z1 : z0;
+        s.AddTriangle({x0, 0, side}, {x1, 0, side}, {x1, 2, side}, kSandArea);
+      }
     }
   return s;
 }
@@ -89,6 +97,17 @@ TEST_F(NavMeshQueries, LiftJoinsPlateauToLowGround) {
   for (size_t i = 1; i < path.corners.size(); ++i) sum += Vector3::Distance(path.corners[i - 1], path.corners[i]);
   EXPECT_FLOAT_EQ(path.Length(), sum);
   EXPECT_GT(path.Length(), Vector3::Distance(from, kPlateau) + 0.5f);
+}
+
+TEST_F(NavMeshQueries, CliffWallsInTheGeometryChangeNothing) {
+  NavMesh walled;
+  ASSERT_TRUE(walled.Bake(TestMap(true)));
+  NavMeshPath open, closed;
+  ASSERT_TRUE(mesh_->CalculatePath({10, 0, 4}, kPlateau, kGround, &open));
+  ASSERT_TRUE(walled.CalculatePath({10, 0, 4}, kPlateau, kGround, &closed));
+  EXPECT_NEAR(closed.Length(), open.Length(), 0.5f);
+  NavMeshHit hit;
+  EXPECT_TRUE(walled.Raycast({10, 0, 3}, {30, 2, 3}, kGround, &hit));
 }
 
 TEST_F(NavMeshQueries, WaterStopsGroundButNotAir) {
