@@ -74,6 +74,9 @@ TEST_F(NavMeshQueries, BakeRefusesBadGeometry) {
   badIndex.indices = {0, 1, 7};
   badIndex.areas = {4};
   EXPECT_FALSE(m.Bake(badIndex));
+  NavMeshSource broken = TestMap();
+  broken.vertices[5].y = std::nanf("");
+  EXPECT_FALSE(m.Bake(broken));
   NavMeshSource onlyBlocked;
   onlyBlocked.AddQuad({0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}, NavArea::kNotWalkable);
   EXPECT_FALSE(m.Bake(onlyBlocked));
@@ -138,6 +141,11 @@ TEST_F(NavMeshQueries, NoPathWhenAnEndIsOffTheMesh) {
   EXPECT_EQ(path.status, NavMeshPathStatus::Invalid);
   EXPECT_TRUE(path.corners.empty());
   EXPECT_EQ(path.Length(), Mathf::Infinity);
+  const Vector3 broken{std::nanf(""), 0, 0};
+  EXPECT_FALSE(mesh_->CalculatePath(kSand, broken, kGround, &path));
+  NavMeshHit hit;
+  EXPECT_FALSE(mesh_->SamplePosition(broken, 10, kGround, &hit));
+  EXPECT_FALSE(mesh_->SamplePosition(kSand, std::nanf(""), kGround, &hit));
   // Standing in water, a ground unit is nowhere.
   EXPECT_FALSE(mesh_->CalculatePath({4, 0, 12}, kSand, kGround, &path));
 }
@@ -260,6 +268,11 @@ TEST_F(Crowd, OffMeshDestinationSnapsToNearestPolygon) {
   EXPECT_NEAR(a->destination().z, 23.5f - 0.6f, 0.3f);  // the edge, less the eroded margin
   // A ground destination in the water goes to a shore.
   ASSERT_TRUE(a->SetDestination({4.2f, 0, 12}));
+  EXPECT_NEAR(a->destination().x, 5.5f, 0.1f);
+  // A broken point (a division by zero upstream) is refused, not searched for ever.
+  EXPECT_FALSE(a->SetDestination({Mathf::Infinity, 0, 3}));
+  EXPECT_FALSE(a->SetDestination({std::nanf(""), 0, 3}));
+  EXPECT_FALSE(a->Warp({std::nanf(""), 0, 3}));
   EXPECT_NEAR(a->destination().x, 5.5f, 0.1f);
 }
 
