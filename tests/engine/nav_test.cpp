@@ -10,8 +10,10 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation.h"
 
@@ -67,6 +69,8 @@ class NavMeshQueries : public ::testing::Test {
 NavMesh* NavMeshQueries::mesh_ = nullptr;
 
 TEST_F(NavMeshQueries, BakeRefusesBadGeometry) {
+  int errors = 0;
+  const Log::Sink previous = Log::SetSink([&](Log::Level level, const std::string&) { errors += level == Log::Level::Error; });
   NavMesh m;
   EXPECT_FALSE(m.Bake(NavMeshSource{}));
   NavMeshSource badIndex;
@@ -81,6 +85,8 @@ TEST_F(NavMeshQueries, BakeRefusesBadGeometry) {
   onlyBlocked.AddQuad({0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}, NavArea::kNotWalkable);
   EXPECT_FALSE(m.Bake(onlyBlocked));
   EXPECT_FALSE(m.baked());
+  EXPECT_EQ(errors, 4);
+  Log::SetSink(previous);
 }
 
 TEST_F(NavMeshQueries, LiftJoinsPlateauToLowGround) {
