@@ -450,8 +450,8 @@ void NavAgent::SetAreaMask(int mask) {
   areaMask_ = mask;
   if (!nav_) return;
   nav_->PushParams(this);
-  // The old path may cross areas that are now closed.
-  if (hasPath_ && !arrived_) nav_->Request(this);
+  // The old path may cross areas that are now closed, or stop short of ones now open.
+  if (hasPath_ && (!arrived_ || status_ == NavMeshPathStatus::Partial)) nav_->Request(this);
 }
 
 void NavAgent::SetStopped(bool value) {

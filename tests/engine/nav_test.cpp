@@ -246,7 +246,10 @@ TEST_F(Crowd, AgentClimbsTheLiftAndArrives) {
   EXPECT_FALSE(a->pathPending());
   EXPECT_TRUE(a->hasPath());
   EXPECT_EQ(a->pathStatus(), NavMeshPathStatus::Complete);
-  EXPECT_GT(a->remainingDistance(), Vector3::Distance(from, kPlateau) + 0.5f);
+  NavMeshPath path;
+  ASSERT_TRUE(nav.navMesh().CalculatePath(from, kPlateau, kGround, &path));
+  // Along the bend, not straight; one frame of speeding up is already behind it.
+  EXPECT_NEAR(a->remainingDistance(), path.Length(), 0.05f);
   ASSERT_TRUE(world.RunUntil([&] { return Flat(a->transform().position(), kPlateau) < 0.01f; }, 30 * 30));
   EXPECT_NEAR(a->transform().position().y, 2.0f, 0.3f);
   EXPECT_TRUE(a->hasPath());  // arrival keeps the path
@@ -265,6 +268,11 @@ TEST_F(Crowd, GroundWalksToTheShoreAirCrossesTheWater) {
   EXPECT_NEAR(ground->transform().position().x, 5.5f, 0.3f);
   EXPECT_EQ(air->pathStatus(), NavMeshPathStatus::Complete);
   EXPECT_LT(Flat(air->transform().position(), {1, 0, 18}), 0.05f);
+  // Made an air unit, the one waiting at the shore finds the rest of the way.
+  ground->SetAreaMask(kAir);
+  world.RunFrames(30 * 4);
+  EXPECT_EQ(ground->pathStatus(), NavMeshPathStatus::Complete);
+  EXPECT_LT(Flat(ground->transform().position(), {1, 0, 6}), 0.05f);
 }
 
 TEST_F(Crowd, OffMeshDestinationSnapsToNearestPolygon) {
