@@ -51,7 +51,9 @@ inline const float* Ptr(const Vector3& v) { return &v.x; }
 inline float* Ptr(Vector3& v) { return &v.x; }
 inline Vector3 Vec(const float* p) { return {p[0], p[1], p[2]}; }
 
-/// Nearest polygon inside the box, or 0.
+bool IsFinite(Vector3 v);
+
+/// Nearest polygon inside the box, or 0 (also for a point that is not finite).
 dtPolyRef NearestPoly(const dtNavMeshQuery& q, Vector3 p, Vector3 extents, const dtQueryFilter& f, Vector3* nearest);
 
 }  // namespace nav

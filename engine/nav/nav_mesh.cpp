@@ -51,7 +51,11 @@ class CollectPolys final : public dtPolyQuery {
 
 namespace nav {
 
+bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 dtPolyRef NearestPoly(const dtNavMeshQuery& q, Vector3 p, Vector3 extents, const dtQueryFilter& f, Vector3* nearest) {
+  // Detour turns coordinates into integers; a NaN or an infinity must not get there.
+  if (!IsFinite(p) || !IsFinite(extents)) return 0;
   dtPolyRef ref = 0;
   Vector3 n;
   if (dtStatusFailed(q.findNearestPoly(Ptr(p), Ptr(extents), &f, &ref, Ptr(n)))) return 0;
@@ -111,6 +115,8 @@ bool NavMesh::Bake(const NavMeshSource& source, const NavMeshBuildSettings& s) {
   if (static_cast<int>(source.indices.size()) != nt * 3) return Fail("indices and areas disagree");
   for (int i : source.indices)
     if (i < 0 || i >= nv) return Fail("index out of range");
+  for (const Vector3& v : source.vertices)
+    if (!nav::IsFinite(v)) return Fail("a vertex is not finite");
   if (!(s.cellSize > 0) || !(s.cellHeight > 0)) return Fail("cell size must be positive");
 
   rcContext ctx(false);
@@ -231,7 +237,7 @@ bool NavMesh::Bake(const NavMeshSource& source, const NavMeshBuildSettings& s) {
 // --- queries ----------------------------------------------------------------
 
 bool NavMesh::SamplePosition(Vector3 point, float maxDistance, int areaMask, NavMeshHit* hit) const {
-  if (!impl_->query || !(maxDistance >= 0)) return false;
+  if (!impl_->query || !(maxDistance >= 0) || !nav::IsFinite(point)) return false;
   const dtQueryFilter filter = nav::FilterOf(areaMask);
   // A box of infinite size would make Detour's tree walk overflow; no map is that big.
   const float r = std::min(maxDistance, 1e6f);
@@ -294,7 +300,7 @@ bool NavMesh::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMes
 }
 
 bool NavMesh::Raycast(Vector3 source, Vector3 target, int areaMask, NavMeshHit* hit) const {
-  if (!impl_->query) return false;
+  if (!impl_->query || !nav::IsFinite(target)) return false;
   const dtQueryFilter filter = nav::FilterOf(areaMask);
   Vector3 start;
   const dtPolyRef startRef = nav::NearestPoly(*impl_->query, source, endSnapExtents, filter, &start);

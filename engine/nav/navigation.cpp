@@ -35,6 +35,9 @@ float Dist2D(const float* a, Vector3 b) {
 
 float QueryRange(const NavAgent& a) { return a.radius() * 8.0f; }
 
+// A longer frame than this is cut short: the crowd would not keep up anyway.
+constexpr int kMaxStepsPerFrame = 16;
+
 }  // namespace
 
 struct Navigation::Crowd {
@@ -127,7 +130,6 @@ void Navigation::ResetCrowd() {
     a->status_ = NavMeshPathStatus::Invalid;
   }
   requests_.clear();
-  bySlot_.assign(static_cast<size_t>(settings_.maxAgents), nullptr);
   crowd_->Reset(mesh_, settings_);
   unplaced_.clear();
   for (NavAgent* a : agents_)
@@ -179,17 +181,13 @@ bool Navigation::Place(NavAgent* a, Vector3 position) {
   }
   a->slot_ = slot;
   a->destination_ = onMesh;
-  bySlot_[static_cast<size_t>(slot)] = a;
   if (a->updatePosition) a->transform().SetPosition(onMesh);
   return true;
 }
 
 void Navigation::Unplace(NavAgent* a) {
   requests_.erase(std::remove(requests_.begin(), requests_.end(), a), requests_.end());
-  if (a->slot_ >= 0 && crowd_->crowd) {
-    crowd_->crowd->removeAgent(a->slot_);
-    bySlot_[static_cast<size_t>(a->slot_)] = nullptr;
-  }
+  if (a->slot_ >= 0 && crowd_->crowd) crowd_->crowd->removeAgent(a->slot_);
   a->slot_ = -1;
   a->pending_ = a->hasPath_ = a->finalApproach_ = a->arrived_ = false;
   a->status_ = NavMeshPathStatus::Invalid;
@@ -397,7 +395,9 @@ void Navigation::Step(float dt) {
     ServeRequests();
     return;
   }
-  const int steps = std::max(1, static_cast<int>(std::ceil(dt / settings_.maxStep)));
+  const float stepLength = settings_.maxStep > 0 ? settings_.maxStep : dt;
+  dt = std::min(dt, stepLength * kMaxStepsPerFrame);
+  const int steps = std::max(1, static_cast<int>(std::ceil(dt / stepLength)));
   const float h = dt / static_cast<float>(steps);
   for (int i = 0; i < steps; ++i) {
     ServeRequests();
@@ -450,8 +450,8 @@ void NavAgent::SetAreaMask(int mask) {
   areaMask_ = mask;
   if (!nav_) return;
   nav_->PushParams(this);
-  // The old path may cross areas that are now closed.
-  if (hasPath_ && !arrived_) nav_->Request(this);
+  // The old path may cross areas that are now closed, or stop short of ones now open.
+  if (hasPath_ && (!arrived_ || status_ == NavMeshPathStatus::Partial)) nav_->Request(this);
 }
 
 void NavAgent::SetStopped(bool value) {
@@ -461,7 +461,7 @@ void NavAgent::SetStopped(bool value) {
 }
 
 bool NavAgent::SetDestination(Vector3 point) {
-  if (!nav_ || slot_ < 0) return false;
+  if (!nav_ || slot_ < 0 || !nav::IsFinite(point)) return false;
   const NavMesh& mesh = nav_->mesh_;
   const dtQueryFilter& filter = nav_->crowd_->Filter(*nav_->crowd_->crowd->getAgent(slot_));
   // The nearest polygon however far: widen the box until one is found.
@@ -495,7 +495,7 @@ void NavAgent::ResetPath() {
 }
 
 bool NavAgent::Warp(Vector3 position) {
-  if (!nav_ || !nav_->crowd_->crowd) return false;
+  if (!nav_ || !nav_->crowd_->crowd || !nav::IsFinite(position)) return false;
   const unsigned char filter = nav_->crowd_->FilterIndex(areaMask_);
   if (!nav::NearestPoly(*nav_->mesh_.impl()->query, position, nav_->mesh_.endSnapExtents,
                         *nav_->crowd_->crowd->getFilter(filter), nullptr))

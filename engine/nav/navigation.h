@@ -134,6 +134,8 @@ struct NavigationSettings {
   float maxStep = 0.1f;
 };
 
+/// Create after its World and destroy before it: the destructor takes itself
+/// off the world's systems.
 class Navigation final : public System {
  public:
   explicit Navigation(World& world, NavigationSettings settings = {});
@@ -152,8 +154,8 @@ class Navigation final : public System {
   /// again where its object is, without a path.
   bool Bake(const NavMeshSource& source, const NavMeshBuildSettings& settings = {});
 
-  /// One crowd update of dt seconds (cut into steps of at most maxStep); what
-  /// Animate runs with the frame's scaled time step.
+  /// One crowd update of dt seconds (cut into steps of at most maxStep, at most
+  /// 16 of them); what Animate runs with the frame's scaled time step.
   void Step(float dt);
   void Animate() override { Step(world_.deltaTime()); }
 
@@ -190,7 +192,6 @@ class Navigation final : public System {
   std::vector<NavAgent*> agents_;    // attached, in attach order
   std::vector<NavAgent*> unplaced_;  // attached but not yet on the mesh
   std::vector<NavAgent*> requests_;  // waiting for a path, first come first served
-  std::vector<NavAgent*> bySlot_;    // crowd index -> agent
   std::vector<CellEntry> scratch_;
 };
 

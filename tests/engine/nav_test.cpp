@@ -3,14 +3,17 @@
 //   x 0..2   an island of sand, cut off by
 //   x 3..5   water (area 3: air may cross it, ground may not),
 //   x 6..14  sand at height 0,
-//   x 15     a lift: a ramp from 0 to 2.0 within the cell, for z 10..13 (sand elsewhere),
+//   x 15     a lift three cells wide (the narrowest the map makes): a ramp from 0 to
+//            2.0 within the cell, for z 10..12 (sand elsewhere),
 //   x 16..39 a plateau at height 2.0.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation.h"
 
@@ -22,11 +25,13 @@ constexpr int kGround = 16, kAir = 56, kMask = -3;
 constexpr int kSandArea = 4, kWaterArea = 3;
 constexpr int kWidth = 40, kDepth = 24;
 
-bool IsLift(int x, int z) { return x == 15 && z >= 10 && z <= 13; }
+bool IsLift(int x, int z) { return x == 15 && z >= 10 && z <= 12; }
 
 float CellHeight(int x) { return x >= 16 ? 2.0f : 0.0f; }
 
-NavMeshSource TestMap() {
+// walls: also the vertical faces of the cliff and of the lift's sides, as a
+// renderer's mesh would have them.
+NavMeshSource TestMap(bool walls = false) {
   NavMeshSource s;
   for (int x = 0; x < kWidth; ++x)
     for (int z = 0; z < kDepth; ++z) {
@@ -39,6 +44,11 @@ NavMeshSource TestMap() {
       const float h = CellHeight(x);
       const int area = (x >= 3 && x <= 5) ? kWaterArea : kSandArea;
       s.AddQuad({x0, h, z0}, {x0, h, z1}, {x1, h, z1}, {x1, h, z0}, area);
+      if (walls && x == 16) s.AddQuad({x0, 0, z0}, {x0, 0, z1}, {x0, 2, z1}, {x0, 2, z0}, kSandArea);
+      if (walls && x == 15 && (z == 9 || z == 13)) {
+        const float side = z == 9 ? z1 : z0;
+        s.AddTriangle({x0, 0, side}, {x1, 0, side}, {x1, 2, side}, kSandArea);
+      }
     }
   return s;
 }
@@ -59,6 +69,8 @@ class NavMeshQueries : public ::testing::Test {
 NavMesh* NavMeshQueries::mesh_ = nullptr;
 
 TEST_F(NavMeshQueries, BakeRefusesBadGeometry) {
+  int errors = 0;
+  const Log::Sink previous = Log::SetSink([&](Log::Level level, const std::string&) { errors += level == Log::Level::Error; });
   NavMesh m;
   EXPECT_FALSE(m.Bake(NavMeshSource{}));
   NavMeshSource badIndex;
@@ -66,10 +78,15 @@ TEST_F(NavMeshQueries, BakeRefusesBadGeometry) {
   badIndex.indices = {0, 1, 7};
   badIndex.areas = {4};
   EXPECT_FALSE(m.Bake(badIndex));
+  NavMeshSource broken = TestMap();
+  broken.vertices[5].y = std::nanf("");
+  EXPECT_FALSE(m.Bake(broken));
   NavMeshSource onlyBlocked;
   onlyBlocked.AddQuad({0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}, NavArea::kNotWalkable);
   EXPECT_FALSE(m.Bake(onlyBlocked));
   EXPECT_FALSE(m.baked());
+  EXPECT_EQ(errors, 4);
+  Log::SetSink(previous);
 }
 
 TEST_F(NavMeshQueries, LiftJoinsPlateauToLowGround) {
@@ -89,6 +106,17 @@ TEST_F(NavMeshQueries, LiftJoinsPlateauToLowGround) {
   for (size_t i = 1; i < path.corners.size(); ++i) sum += Vector3::Distance(path.corners[i - 1], path.corners[i]);
   EXPECT_FLOAT_EQ(path.Length(), sum);
   EXPECT_GT(path.Length(), Vector3::Distance(from, kPlateau) + 0.5f);
+}
+
+TEST_F(NavMeshQueries, CliffWallsInTheGeometryChangeNothing) {
+  NavMesh walled;
+  ASSERT_TRUE(walled.Bake(TestMap(true)));
+  NavMeshPath open, closed;
+  ASSERT_TRUE(mesh_->CalculatePath({10, 0, 4}, kPlateau, kGround, &open));
+  ASSERT_TRUE(walled.CalculatePath({10, 0, 4}, kPlateau, kGround, &closed));
+  EXPECT_NEAR(closed.Length(), open.Length(), 0.5f);
+  NavMeshHit hit;
+  EXPECT_TRUE(walled.Raycast({10, 0, 3}, {30, 2, 3}, kGround, &hit));
 }
 
 TEST_F(NavMeshQueries, WaterStopsGroundButNotAir) {
@@ -119,6 +147,11 @@ TEST_F(NavMeshQueries, NoPathWhenAnEndIsOffTheMesh) {
   EXPECT_EQ(path.status, NavMeshPathStatus::Invalid);
   EXPECT_TRUE(path.corners.empty());
   EXPECT_EQ(path.Length(), Mathf::Infinity);
+  const Vector3 broken{std::nanf(""), 0, 0};
+  EXPECT_FALSE(mesh_->CalculatePath(kSand, broken, kGround, &path));
+  NavMeshHit hit;
+  EXPECT_FALSE(mesh_->SamplePosition(broken, 10, kGround, &hit));
+  EXPECT_FALSE(mesh_->SamplePosition(kSand, std::nanf(""), kGround, &hit));
   // Standing in water, a ground unit is nowhere.
   EXPECT_FALSE(mesh_->CalculatePath({4, 0, 12}, kSand, kGround, &path));
 }
@@ -213,7 +246,10 @@ TEST_F(Crowd, AgentClimbsTheLiftAndArrives) {
   EXPECT_FALSE(a->pathPending());
   EXPECT_TRUE(a->hasPath());
   EXPECT_EQ(a->pathStatus(), NavMeshPathStatus::Complete);
-  EXPECT_GT(a->remainingDistance(), Vector3::Distance(from, kPlateau) + 0.5f);
+  NavMeshPath path;
+  ASSERT_TRUE(nav.navMesh().CalculatePath(from, kPlateau, kGround, &path));
+  // Along the bend, not straight; one frame of speeding up is already behind it.
+  EXPECT_NEAR(a->remainingDistance(), path.Length(), 0.05f);
   ASSERT_TRUE(world.RunUntil([&] { return Flat(a->transform().position(), kPlateau) < 0.01f; }, 30 * 30));
   EXPECT_NEAR(a->transform().position().y, 2.0f, 0.3f);
   EXPECT_TRUE(a->hasPath());  // arrival keeps the path
@@ -232,6 +268,11 @@ TEST_F(Crowd, GroundWalksToTheShoreAirCrossesTheWater) {
   EXPECT_NEAR(ground->transform().position().x, 5.5f, 0.3f);
   EXPECT_EQ(air->pathStatus(), NavMeshPathStatus::Complete);
   EXPECT_LT(Flat(air->transform().position(), {1, 0, 18}), 0.05f);
+  // Made an air unit, the one waiting at the shore finds the rest of the way.
+  ground->SetAreaMask(kAir);
+  world.RunFrames(30 * 4);
+  EXPECT_EQ(ground->pathStatus(), NavMeshPathStatus::Complete);
+  EXPECT_LT(Flat(ground->transform().position(), {1, 0, 6}), 0.05f);
 }
 
 TEST_F(Crowd, OffMeshDestinationSnapsToNearestPolygon) {
@@ -241,6 +282,11 @@ TEST_F(Crowd, OffMeshDestinationSnapsToNearestPolygon) {
   EXPECT_NEAR(a->destination().z, 23.5f - 0.6f, 0.3f);  // the edge, less the eroded margin
   // A ground destination in the water goes to a shore.
   ASSERT_TRUE(a->SetDestination({4.2f, 0, 12}));
+  EXPECT_NEAR(a->destination().x, 5.5f, 0.1f);
+  // A broken point (a division by zero upstream) is refused, not searched for ever.
+  EXPECT_FALSE(a->SetDestination({Mathf::Infinity, 0, 3}));
+  EXPECT_FALSE(a->SetDestination({std::nanf(""), 0, 3}));
+  EXPECT_FALSE(a->Warp({std::nanf(""), 0, 3}));
   EXPECT_NEAR(a->destination().x, 5.5f, 0.1f);
 }
 
