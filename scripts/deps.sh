@@ -9,6 +9,7 @@ IRONFIELD_PACKAGES=(
   nlohmann-json3-dev libglm-dev
   libsdl2-dev libepoxy-dev librecast-dev libopenal-dev libstb-dev
   libfreetype-dev fonts-dejavu-core
+  libgl1-mesa-dri libegl-mesa0
 )
 
 missing=()
