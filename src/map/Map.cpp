@@ -7,7 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "map/BuildingGrid.h"
-#include "map/FogOfWarController.h"
 #include "map/MapData.h"
 
 using engine::Matrix4x4;
@@ -112,21 +111,3 @@ float Map::GetMapHeight(int x, int y) const { return data_->Contains(x, y) ? Get
 
 Vector3 Map::GetMapPoint(Vector3 worldPoint) const { return MapToWorldPoint(WorldToMapPoint(worldPoint), true); }
 
-// The set-up runs synchronously, in a fixed order: everything later steps stand
-// on exists before them, and the caller is called back at the very end.
-void Map::Init(MapData record, int settingIndex, Callback callback) {
-  setting = settingIndex;
-  SetUpFromRecord(std::move(record));
-  if (callback) callback();
-}
-
-void Map::SetUpFromRecord(MapData record) {
-  SetData(std::move(record));
-  buildingGrid_ = std::make_unique<BuildingGrid>(*data_, BUILDING_RANGE);
-  if (mapRenderer) mapRenderer->RenderWithMiniMap(*this, true);
-  SpawnControlPoints();
-  if (water) water->Init(data_->size, setting);
-  if (environment) environment->Init(*this);
-  BakeNavigation();
-  if (fogController) fogController->Init(data_->size, &goTransform());
-}

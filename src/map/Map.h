@@ -18,6 +18,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/math.h"
+#include "engine/nav/nav_mesh.h"
 #include "foundation/AObject.h"
 #include "map/MapConfig.h"
 
@@ -26,6 +27,7 @@ class BuildingGrid;
 struct BuildingBlock;
 class ControlPoint;
 class FogOfWarController;
+class MapGenerator;
 
 class Map : public AObject {
  public:
@@ -161,8 +163,16 @@ class Map : public AObject {
   Environment* environment = nullptr;
   MapConfigsManager mapConfigsManager;
 
+  MapGenerator* mapGenerator = nullptr;  // made on the map object when missing
+
   /// Set-up from a ready record; callback runs last.
   void Init(MapData record, int settingIndex, Callback callback = {});
+  /// Picks a configuration for the size index and participant count, then as below.
+  void Init(int size, int participants, int settingIndex, Callback callback = {});
+  /// Generates a record from the configuration, then sets up from it.
+  void Init(const MapConfig& config, int settingIndex, Callback callback = {});
+  /// Generates and draws a record only: no grid, control points, navigation or fog.
+  void Preview(const MapConfig& config, int settingIndex, Callback callback = {});
 
   // --- the battlefield ---
   engine::Event<Map*> onBuildingGridUpdated;
@@ -211,6 +221,26 @@ class Map : public AObject {
   /// The discovered cell nearest to center within the square of radius range.
   bool FindDiscoveredPoint(engine::Vector3 center, engine::Vector3& result, int range) const;
 
+  // --- navigation (areaMask: bit a for navigation area a; MASK for all but area 1) ---
+  /// Navigation areas of the baked battlefield: ground walkers (mask 16) keep to
+  /// GROUND_AREA, flyers (mask 56) also cross water and obstacles.
+  static constexpr int WATER_AREA = 3;
+  static constexpr int GROUND_AREA = 4;
+  static constexpr int OBSTACLE_AREA = 5;
+  /// Triangles of the record for the bake, in world space: a quad per cell at its
+  /// height, lifts as ramps from the plateau edge down to the ground in front.
+  engine::NavMeshSource BuildNavMeshSource() const;
+  /// Path length along the corners; +infinity when there is no complete path.
+  float GetNavMeshDistance(engine::Vector3 source, engine::Vector3 target, int areaMask);
+  /// Appends the path's corners (source end first); false, and the list unchanged, without a path.
+  bool GetNavMeshPath(engine::Vector3 source, engine::Vector3 target, int areaMask, std::vector<engine::Vector3>& points);
+  bool GetNavMeshPath(engine::Vector3 source, engine::Vector3 middle, engine::Vector3 target, int areaMask,
+                      std::vector<engine::Vector3>& points);
+  /// The nearest mesh position within maxDistance, or the point itself.
+  engine::Vector3 GetNavMeshPoint(engine::Vector3 point, int areaMask, float maxDistance) const;
+  bool CheckNavMeshPoint(engine::Vector3& point, int areaMask, float maxDistance) const;
+  engine::NavMeshBuildSettings navMeshSettings;
+
   /// Looking along one map axis from source toward target (ties go to z).
   static engine::Quaternion GetDirection(engine::Vector3 target, engine::Vector3 source);
 
@@ -220,9 +250,11 @@ class Map : public AObject {
   void SetUpFromRecord(MapData data);
   void SpawnControlPoints();
   void BakeNavigation();
+  MapGenerator& Generator();
 
   std::unique_ptr<MapData> data_;
   std::unique_ptr<BuildingGrid> buildingGrid_;
+  engine::NavMeshPath path;
 
  private:
   static inline engine::Ref<Map> mapReference;

@@ -164,6 +164,5 @@ Quaternion Map::GetDirection(Vector3 target, Vector3 source) {
   return Quaternion::LookRotation(axis, Vector3::up());
 }
 
-// Until control points and the navigation mesh stand on the map, these steps have nothing to build.
+// Until control points stand on the map, this step has nothing to build.
 void Map::SpawnControlPoints() {}
-void Map::BakeNavigation() {}
