@@ -9,6 +9,7 @@
 #include "battle/Scenario.h"
 #include "battle/Unit.h"
 #include "engine/core/world.h"
+#include "map/BuildingGrid.h"
 #include "map/ControlPoint.h"
 #include "map/ControlPointView.h"
 #include "map/FogOfWarObserver.h"
@@ -312,6 +313,67 @@ TEST_F(ControlPointTest, InitSpawnsTheFieldsFacingThePointAndCountsItsZonesBuild
   EXPECT_EQ(point->buildingsCount(), 1);
   map->onBuildingRemoved(3);
   EXPECT_EQ(point->buildingsCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapControlPoints, TheSetUpStandsAPointOnEveryAreaAndKeepsTheFieldsFreeOfBuildings) {
+  engine::World world;
+  MapData record(16);
+  for (int x = 0; x < 16; ++x)
+    for (int y = 0; y < 16; ++y) {
+      record.SetTile(x, y, Map::LOW_GROUND);
+      record.SetZone(x, y, x < 8 ? 1 : 2);
+    }
+  Map::Area main;
+  main.zone = 1;
+  main.center = {4, 6};
+  main.minerals = {{4, 11}};
+  Map::Area expansion;
+  expansion.zone = 2;
+  expansion.center = {12, 6};
+  record.mainAreas = {main};
+  record.expandAreas = {expansion};
+
+  engine::Template field{"MineralPoint", [](engine::GameObject& g) {
+    auto* m = g.AddComponent<MineralPoint>();
+    engine::GameObject* crystal = engine::GameObject::Create("Crystal", &g.transform());
+    MineralPoint::Crystal c;
+    c.transform = &crystal->transform();
+    c.spot = {0, 0, -2};  // two cells behind the crystal, away from the point
+    m->crystals.push_back(c);
+  }};
+  engine::Template pointTemplate{"ControlPoint", [&field](engine::GameObject& g) {
+    g.AddComponent<ControlPoint>()->mineralPointTemplate = &field;
+  }};
+  Map* map = world.CreateObject("Map")->AddComponent<Map>();
+  map->controlPointTemplate = &pointTemplate;
+  map->Init(record, 0);
+
+  ASSERT_EQ(map->controlPoints.size(), 2u);
+  EXPECT_EQ(map->controlPoints[0]->zone(), 1);  // main areas first
+  EXPECT_EQ(map->controlPoints[1]->zone(), 2);
+  EXPECT_EQ(map->GetControlPoint(2), map->controlPoints[1]);
+  EXPECT_EQ(map->GetControlPoint(0), nullptr);
+  EXPECT_EQ(map->controlPoints[0]->position(), map->MapToWorldPoint(4, 6, true));
+  ASSERT_EQ(map->controlPoints[0]->mineralsPoints().size(), 1u);
+
+  const BuildingGrid& grid = *map->buildingGrid();
+  EXPECT_FALSE(grid.block(4, 6).buildable);  // the centre only
+  EXPECT_TRUE(grid.block(4, 5).buildable);
+  EXPECT_TRUE(grid.block(12, 7).buildable);
+  // The crystal at (4, 11) and its mining position at (4, 13), each with its square.
+  for (int y = 10; y <= 14; ++y)
+    for (int x = 3; x <= 5; ++x) EXPECT_FALSE(grid.block(x, y).buildable) << x << "," << y;
+  EXPECT_TRUE(grid.block(4, 9).buildable);
+  EXPECT_TRUE(grid.block(6, 11).buildable);
+
+  // Building events reach the point of their zone only.
+  map->AddBuilding(map->MapToWorldPoint(2, 3, true));
+  EXPECT_EQ(map->controlPoints[0]->buildingsCount(), 1);
+  EXPECT_EQ(map->controlPoints[1]->buildingsCount(), 0);
 }
 
 }  // namespace
