@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/Faction.h"
+#include "map/Map.h"
 
 using engine::Mathf::Clamp;
 
@@ -40,6 +41,9 @@ void Unit::OnInitiated() {
 }
 
 void Unit::Destroy() {
+  // Once back in the pool, a second Destroy would queue the instance twice and
+  // hand it out later as two units.
+  if (!initiated_ && !gameObject().activeSelf()) return;
   initiated_ = false;
   // Ends this life first, so that every reference kept from it reads as missing,
   // even to the listeners below.
@@ -47,6 +51,11 @@ void Unit::Destroy() {
   onDestroyed(this);
   UnregisterElement();
   Remove();
+}
+
+Map* Unit::map() {
+  if (!map_) map_ = Map::Find();
+  return map_.get();
 }
 
 void Unit::Remove() {

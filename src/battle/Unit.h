@@ -15,6 +15,7 @@
 #include "foundation/SceneResources.h"
 
 class Faction;
+class Map;
 
 class Unit : public InteractiveElement {
  public:
@@ -75,7 +76,12 @@ class Unit : public InteractiveElement {
     return instance->GetComponent<T>();
   }
 
+ protected:
+  /// The battle's map, found on first use.
+  Map* map();
+
  private:
+  engine::Ref<Map> map_;
   float injury_ = 0;
   bool visible_ = false;
   Faction* faction_ = nullptr;

@@ -120,6 +120,20 @@ TEST_F(UnitsTest, InitJoinsTheFactionAtFullHealthAndPickableAndDestroyUndoesIt) 
   EXPECT_TRUE(picker->GetElements().empty());
 }
 
+TEST_F(UnitsTest, AUnitDestroyedTwiceGoesBackToThePoolOnce) {
+  Faction* f = MakeFaction();
+  Unit* u = Spawn(drone, f);
+  int told = 0;
+  u->onDestroyed.Add([&](Unit*) { ++told; });
+  u->Destroy();
+  u->Destroy();
+  EXPECT_EQ(told, 1);
+  Unit* first = Spawn(drone, f);
+  Unit* second = Spawn(drone, f);
+  EXPECT_EQ(first, u);
+  EXPECT_NE(second, first);
+}
+
 TEST_F(UnitsTest, WeaponKindsHitTheirUnitKindsAndUnknownKindsNothing) {
   Faction* f = MakeFaction();
   Unit* ground = Spawn(drone, f);
