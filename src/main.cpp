@@ -1,23 +1,75 @@
 // The game's entry point.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
+#include "engine/gl/gl_device.h"
+#include "engine/gl/gl_renderer.h"
+#include "engine/gl/sdl_platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_backend.h"
+#include "game/EngineHooks.h"
+#include "game/Scenes.h"
 
 namespace {
 void Usage() {
   std::printf(
       "usage: game [--headless] [--frames N]\n"
       "  --headless   run without a window or sound\n"
-      "  --frames N   stop after N frames\n");
+      "  --frames N   stop after N frames\n"
+      "  (SDL_VIDEODRIVER=offscreen draws with no display)\n");
+}
+
+int RunHeadless(long frames) {
+  engine::World world;
+  RegisterScenes(world);
+  world.LoadSceneNow("Boot");
+  if (frames < 0) frames = 60;
+  world.RunFrames(static_cast<int>(frames));
+  engine::Log::Info("Ironfield ran headless for " + std::to_string(frames) + " frames, ending in the scene \"" +
+                    world.activeSceneName() + "\".");
+  return 0;
+}
+
+int RunWindow(long frames) {
+  engine::GlDevice::Options options;
+  auto device = engine::GlDevice::Create(options);
+  if (!device) {
+    engine::Log::Error("cannot open a window: " + engine::GlDevice::error() +
+                       " (try --headless, or SDL_VIDEODRIVER=offscreen)");
+    return 1;
+  }
+  engine::GlRenderer renderer(device.get());
+  engine::RenderBackend::SetCurrent(&renderer);
+  long ran = 0;
+  {
+    engine::World world;
+    engine::InputSystem input(world);
+    engine::RenderSystem render;
+    world.AddSystem(&input);
+    world.AddSystem(&render);
+    RegisterScenes(world);
+    world.LoadSceneNow("Boot");
+    // The menu has nothing to draw yet: a camera kept across scenes shows its clear colour.
+    engine::GameObject* camera = world.CreateObject("Main Camera");
+    camera->AddComponent<engine::Camera>();
+    camera->DontDestroyOnLoad();
+    ran = engine::RunWindowed(world, *device, frames);
+  }
+  engine::RenderBackend::SetCurrent(nullptr);
+  engine::Log::Info("Ironfield ran " + std::to_string(ran) + " frames in a window.");
+  return 0;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   long frames = -1;
+  bool headless = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -26,7 +78,7 @@ int main(int argc, char** argv) {
     } else if (a == "--frames" && i + 1 < argc) {
       frames = std::strtol(argv[++i], nullptr, 10);
     } else if (a == "--headless") {
-      // The only mode until the renderer lands.
+      headless = true;
     } else {
       std::fprintf(stderr, "unknown option: %s\n", a.c_str());
       Usage();
@@ -35,11 +87,8 @@ int main(int argc, char** argv) {
   }
 
   engine::Prefs::Store().Open(engine::PreferenceStore::DefaultFile());
-  engine::World world;
-  if (frames < 0) frames = 60;
-  world.RunFrames(static_cast<int>(frames));
+  InstallEngineHooks();
+  int rc = headless ? RunHeadless(frames) : RunWindow(frames);
   engine::Prefs::Save();
-  engine::Log::Info("Ironfield booted headless and ran " + std::to_string(frames) +
-                    " frames; there are no scenes to show yet.");
-  return 0;
+  return rc;
 }

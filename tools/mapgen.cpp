@@ -43,14 +43,22 @@ struct Rgb {
 
 Rgb TileColour(int tile) {
   switch (tile) {
-    case Map::WATER: return {40, 90, 170};
-    case Map::SAND: return {214, 196, 140};
-    case Map::LOW_GROUND: return {130, 170, 90};
-    case Map::HIGH_GROUND: return {80, 120, 60};
-    case Map::LIFT: return {230, 140, 40};
-    case Map::OBSTACLE: return {90, 80, 80};
-    case Map::PROPS: return {170, 110, 70};
-    default: return {255, 0, 255};
+    case Map::WATER:
+      return {40, 90, 170};
+    case Map::SAND:
+      return {214, 196, 140};
+    case Map::LOW_GROUND:
+      return {130, 170, 90};
+    case Map::HIGH_GROUND:
+      return {80, 120, 60};
+    case Map::LIFT:
+      return {230, 140, 40};
+    case Map::OBSTACLE:
+      return {90, 80, 80};
+    case Map::PROPS:
+      return {170, 110, 70};
+    default:
+      return {255, 0, 255};
   }
 }
 
@@ -144,9 +152,10 @@ int main(int argc, char** argv) {
   if (!data) return 1;
 
   if (!png.empty()) {
-    if (!WritePng(*data, png, static_cast<int>(scale))) return std::fprintf(stderr, "cannot write %s\n", png.c_str()), 1;
-    std::fprintf(stderr, "%s: %dx%d cells, %zu bases, %zu expansions, %zu spots\n", png.c_str(), data->size,
-                 data->size, data->mainAreas.size(), data->expandAreas.size(), data->spots.size());
+    if (!WritePng(*data, png, static_cast<int>(scale)))
+      return std::fprintf(stderr, "cannot write %s\n", png.c_str()), 1;
+    std::fprintf(stderr, "%s: %dx%d cells, %zu bases, %zu expansions, %zu spots\n", png.c_str(), data->size, data->size,
+                 data->mainAreas.size(), data->expandAreas.size(), data->spots.size());
   }
   if (json || png.empty()) std::printf("%s\n", data->Save().c_str());
   return 0;

@@ -55,7 +55,9 @@ class BuildingGrid {
   const std::map<int, std::vector<Block*>>& blocksMap() const { return blocksMap_; }
 
  private:
-  size_t Index(int x, int y) const { return static_cast<size_t>(x) * static_cast<size_t>(size_) + static_cast<size_t>(y); }
+  size_t Index(int x, int y) const {
+    return static_cast<size_t>(x) * static_cast<size_t>(size_) + static_cast<size_t>(y);
+  }
   template <class ZoneTest>
   bool CheckFootprint(int x, int y, int range, ZoneTest zoneOk) const;
 

@@ -13,13 +13,14 @@ using engine::Matrix4x4;
 using engine::Vector2;
 using engine::Vector3;
 
-namespace {
-constexpr float DEFAULT_HEIGHT = 0.0f;
-constexpr float LOW_GROUND_HEIGHT = 0.1f;
-constexpr float HIGH_GROUND_HEIGHT = 2.0f;
-}  // namespace
-
-std::string Map::Point::ToString() const { return "[" + std::to_string(x) + "x" + std::to_string(y) + "]"; }
+std::string Map::Point::ToString() const {
+  std::string s = "[";
+  s += std::to_string(x);
+  s += 'x';
+  s += std::to_string(y);
+  s += ']';
+  return s;
+}
 
 float Map::Point::Distance(Point a, Point b) { return std::sqrt(SqrDistance(a, b)); }
 
@@ -56,8 +57,9 @@ const MapConfig* Map::MapConfigsManager::GetMapConfig(int size, int participants
   }
   int last = static_cast<int>(mapSets.size()) - 1;
   int index = std::clamp(size, 0, last);
-  if (index != size) engine::Log::Warning("Map size index " + std::to_string(size) + " is out of range; using " +
-                                          std::to_string(index) + ".");
+  if (index != size)
+    engine::Log::Warning("Map size index " + std::to_string(size) + " is out of range; using " + std::to_string(index) +
+                         ".");
   return mapSets[static_cast<size_t>(index)].GetMapConfig(participants);
 }
 
@@ -76,7 +78,8 @@ float Map::GetTileHeight(int tile) {
 Map::Point Map::WorldToMapPoint(const Matrix4x4& worldToLocal, int size, Vector3 worldPoint) {
   Vector3 local = worldToLocal.MultiplyPoint3x4(worldPoint);
   int top = std::max(size - 1, 0);
-  return {std::clamp(engine::Mathf::RoundToInt(local.x), 0, top), std::clamp(engine::Mathf::RoundToInt(local.z), 0, top)};
+  return {std::clamp(engine::Mathf::RoundToInt(local.x), 0, top),
+          std::clamp(engine::Mathf::RoundToInt(local.z), 0, top)};
 }
 
 Vector3 Map::MapToWorldPoint(const Matrix4x4& localToWorld, const MapData& data, int x, int y, bool depth) {
@@ -107,7 +110,9 @@ Vector3 Map::MapToWorldPoint(int x, int y, bool depth) const {
   return MapToWorldPoint(goTransform().localToWorldMatrix(), *data_, x, y, depth);
 }
 
-float Map::GetMapHeight(int x, int y) const { return data_->Contains(x, y) ? GetTileHeight(data_->GetTile(x, y)) : 0.0f; }
+float Map::GetMapHeight(int x, int y) const {
+  return data_->Contains(x, y) ? GetTileHeight(data_->GetTile(x, y)) : 0.0f;
+}
 
 Vector3 Map::GetMapPoint(Vector3 worldPoint) const { return MapToWorldPoint(WorldToMapPoint(worldPoint), true); }
 

@@ -262,5 +262,8 @@ class Map : public AObject {
   engine::NavMeshPath path;
 
  private:
+  static constexpr float DEFAULT_HEIGHT = 0.0f;
+  static constexpr float LOW_GROUND_HEIGHT = 0.1f;
+  static constexpr float HIGH_GROUND_HEIGHT = 2.0f;
   static inline engine::Ref<Map> mapReference;
 };

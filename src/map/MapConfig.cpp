@@ -9,6 +9,11 @@ std::string AtLeast(const char* field, int value, int bound) {
   if (value >= bound) return {};
   return std::string(field) + " must be at least " + std::to_string(bound) + " (is " + std::to_string(value) + ")";
 }
+std::string AtLeast(const char* field, int value, int bound, const char* boundName) {
+  if (value >= bound) return {};
+  return std::string(field) + " must be at least " + boundName + " = " + std::to_string(bound) + " (is " +
+         std::to_string(value) + ")";
+}
 std::string AtMost(const char* field, int value, int bound, const char* boundName) {
   if (value <= bound) return {};
   return std::string(field) + " must be at most " + boundName + " = " + std::to_string(bound) + " (is " +
@@ -35,7 +40,7 @@ std::string MapConfig::Validate() const {
       AtLeast("spots.obstacleOffset", spots.obstacleOffset, 0),
       AtLeast("water.border", water.border, 0),
       AtLeast("water.minRange", water.minRange, 0),
-      AtLeast("water.maxRange", water.maxRange, water.minRange),
+      AtLeast("water.maxRange", water.maxRange, water.minRange, "water.minRange"),
       AtLeast("water.bridgeLength", water.bridgeLength, 1),
       AtLeast("obstacles.distance", obstacles.distance, 0),
       AtLeast("obstacles.offset", obstacles.offset, 0),
@@ -44,12 +49,12 @@ std::string MapConfig::Validate() const {
       AtLeast("obstacles.waterOffset", obstacles.waterOffset, 0),
       AtLeast("obstacles.liftOffset", obstacles.liftOffset, 0),
       AtLeast("minerals.minRange", minerals.minRange, 1),
-      AtLeast("minerals.maxRange", minerals.maxRange, minerals.minRange),
+      AtLeast("minerals.maxRange", minerals.maxRange, minerals.minRange, "minerals.minRange"),
       AtMost("minerals.maxRange", minerals.maxRange, mapBorder, "mapBorder"),
       AtLeast("minerals.radius", minerals.radius, 0),
       AtLeast("props.area", props.area, 0),
       AtLeast("props.minRange", props.minRange, 0),
-      AtLeast("props.maxRange", props.maxRange, props.minRange),
+      AtLeast("props.maxRange", props.maxRange, props.minRange, "props.minRange"),
   };
   for (const auto& c : checks)
     if (!c.empty()) return c;
@@ -57,14 +62,22 @@ std::string MapConfig::Validate() const {
   // Radii are scanned cell by cell around every centre and spot; nothing longer
   // than the map means anything, and a huge one would stall the battle's start.
   const std::pair<const char*, int> radii[] = {
-      {"highGroundRange", highGroundRange},   {"bases.area", bases.area},
-      {"spots.range", spots.range},           {"spots.waterOffset", spots.waterOffset},
-      {"spots.obstacleOffset", spots.obstacleOffset}, {"water.border", water.border},
-      {"water.minRange", water.minRange},     {"water.maxRange", water.maxRange},
-      {"water.bridgeLength", water.bridgeLength}, {"obstacles.distance", obstacles.distance},
-      {"obstacles.offset", obstacles.offset}, {"obstacles.waterOffset", obstacles.waterOffset},
-      {"obstacles.liftOffset", obstacles.liftOffset}, {"minerals.radius", minerals.radius},
-      {"props.area", props.area},             {"props.minRange", props.minRange},
+      {"highGroundRange", highGroundRange},
+      {"bases.area", bases.area},
+      {"spots.range", spots.range},
+      {"spots.waterOffset", spots.waterOffset},
+      {"spots.obstacleOffset", spots.obstacleOffset},
+      {"water.border", water.border},
+      {"water.minRange", water.minRange},
+      {"water.maxRange", water.maxRange},
+      {"water.bridgeLength", water.bridgeLength},
+      {"obstacles.distance", obstacles.distance},
+      {"obstacles.offset", obstacles.offset},
+      {"obstacles.waterOffset", obstacles.waterOffset},
+      {"obstacles.liftOffset", obstacles.liftOffset},
+      {"minerals.radius", minerals.radius},
+      {"props.area", props.area},
+      {"props.minRange", props.minRange},
       {"props.maxRange", props.maxRange},
   };
   for (const auto& [field, value] : radii)

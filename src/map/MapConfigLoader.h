@@ -17,7 +17,8 @@
 namespace MapConfigLoader {
 
 /// The sets from JSON text; `file` only names the source in messages.
-std::optional<Map::MapConfigsManager> Parse(std::string_view text, const std::string& file, std::string* error = nullptr);
+std::optional<Map::MapConfigsManager> Parse(std::string_view text, const std::string& file,
+                                            std::string* error = nullptr);
 std::optional<Map::MapConfigsManager> Load(const std::filesystem::path& file, std::string* error = nullptr);
 /// content/maps/map_sets.json of the content directory.
 std::filesystem::path DefaultFile();

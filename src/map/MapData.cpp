@@ -45,11 +45,10 @@ std::string CheckIntArray(const Json& j, const char* name, int64_t expected) {
   auto it = j.find(name);
   if (it == j.end() || !it->is_array()) return std::string("\"") + name + "\" is missing or not an array";
   if (static_cast<int64_t>(it->size()) != expected)
-    return std::string("\"") + name + "\" holds " + std::to_string(it->size()) + " entries, not size * size = " +
-           std::to_string(expected);
+    return std::string("\"") + name + "\" holds " + std::to_string(it->size()) +
+           " entries, not size * size = " + std::to_string(expected);
   for (const auto& e : *it)
-    if (!IsInt(e))
-      return std::string("\"") + name + "\" holds an entry that is not an integer";
+    if (!IsInt(e)) return std::string("\"") + name + "\" holds an entry that is not an integer";
   return {};
 }
 

@@ -281,8 +281,8 @@ void MapGenerator::GenerateLandscape() {
   int zone = 1;
   for (const auto& layer : layers_)
     for (const Point& center : layer) {
-      int type = CheckTilesInRange(center, config.highGroundRange, {Map::HIGH_GROUND}) ? Map::LOW_GROUND
-                                                                                        : Map::HIGH_GROUND;
+      int type =
+          CheckTilesInRange(center, config.highGroundRange, {Map::HIGH_GROUND}) ? Map::LOW_GROUND : Map::HIGH_GROUND;
       GenerateArea(center, config.bases.area, type, zone++);
     }
   GenerateLifts();

@@ -88,7 +88,7 @@ void Map::BakeNavigation() {
 
   engine::Navigation* nav = engine::Navigation::Find(gameObject().world());
   if (!nav) return;  // a world without navigation (tools, some tests)
-  if (!nav->navMesh().Bake(BuildNavMeshSource(), navMeshSettings))
+  if (!nav->Bake(BuildNavMeshSource(), navMeshSettings))
     engine::Log::Error("The battlefield's navigation mesh could not be baked.");
 }
 

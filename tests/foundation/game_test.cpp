@@ -1,4 +1,6 @@
 // Global switches in the preference store, pausing, scene loading and the start-up scripts.
+#include "foundation/Game.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -6,7 +8,6 @@
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
 #include "foundation/Boot.h"
-#include "foundation/Game.h"
 #include "foundation/PlatformHooks.h"
 #include "foundation/PlatformUIConfigure.h"
 #include "foundation/QualityConfigure.h"

@@ -28,16 +28,18 @@ TEST(BuildingGrid, BuildableNeedsAWholeNeighbourhoodOfOneAreaOnBuildableGround) 
     int x, y;
     bool buildable;
   } cases[] = {
-      {0, 0, false},    // open ground
-      {2, 5, false},    // touches sand
-      {3, 5, true},     // inner low ground
-      {15, 5, false},   // touches the other zone
+      // clang-format off
+      {0, 0, false},   // open ground
+      {2, 5, false},   // touches sand
+      {3, 5, true},    // inner low ground
+      {15, 5, false},  // touches the other zone
       {14, 5, true},
-      {17, 5, true},    // inner plateau
+      {17, 5, true},   // inner plateau
       {16, 5, false},
-      {5, 11, false},   // next to the lift
-      {5, 12, false},   // the lift itself
+      {5, 11, false},  // next to the lift
+      {5, 12, false},  // the lift itself
       {3, 3, true},
+      // clang-format on
   };
   for (const auto& c : cases) EXPECT_EQ(grid.block(c.x, c.y).buildable, c.buildable) << c.x << "," << c.y;
 
@@ -92,9 +94,9 @@ TEST(BuildingGrid, ReservedCentresKeepFootprintsApart) {
 
 TEST(BuildingGrid, FootprintNeedsABuildableCentreAndTheRightZones) {
   BuildingGrid grid(Field(), 1);
-  EXPECT_FALSE(grid.CheckLocation(15, 5, 1, 1));           // centre not buildable
-  EXPECT_FALSE(grid.CheckLocation(14, 5, 1, 2));           // wrong zone
-  EXPECT_FALSE(grid.CheckLocation(14, 5, 2, 1));           // footprint reaches zone 2
+  EXPECT_FALSE(grid.CheckLocation(15, 5, 1, 1));  // centre not buildable
+  EXPECT_FALSE(grid.CheckLocation(14, 5, 1, 2));  // wrong zone
+  EXPECT_FALSE(grid.CheckLocation(14, 5, 2, 1));  // footprint reaches zone 2
   EXPECT_TRUE(grid.CheckLocation(14, 5, 2, std::vector<int>{1, 2}));
   EXPECT_FALSE(grid.CheckLocation(14, 5, 2, std::vector<int>{1}));
   grid.SetBuildable(14, 5, false, 0);

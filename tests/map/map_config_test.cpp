@@ -46,7 +46,7 @@ TEST(MapConfigLoader, BrokenConfigurationsNameTheFileAndField) {
       {[](MapConfig& c) { c.bases.count = 0; }, "configs[0].bases.count must be at least 1"},
       {[](MapConfig& c) { c.bases.area = 0; }, "bases.area"},
       {[](MapConfig& c) { c.water.bridgeLength = 0; }, "water.bridgeLength"},
-      {[](MapConfig& c) { c.water.maxRange = c.water.minRange - 1; }, "water.maxRange"},
+      {[](MapConfig& c) { c.water.maxRange = c.water.minRange - 1; }, "water.maxRange must be at least water.minRange"},
       {[](MapConfig& c) { c.minerals.maxRange = c.mapBorder + 1; }, "minerals.maxRange must be at most mapBorder"},
       {[](MapConfig& c) { c.minerals.rate = 2.0f; }, "minerals.rate"},
       {[](MapConfig& c) { c.mapBorder = c.mapSize; }, "mapBorder"},

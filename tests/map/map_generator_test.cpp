@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/json.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "map/MapConfigLoader.h"
 #include "map/MapGenerator.h"
@@ -125,6 +126,8 @@ TEST(MapGenerator, AMapSmallerThanTheBaseRangeHasOneCentralArea) {
 }
 
 TEST(MapGenerator, InvalidConfigurationsAreRefusedWithoutACallback) {
+  std::string log;
+  auto previous = engine::Log::SetSink([&](engine::Log::Level, const std::string& m) { log += m + "\n"; });
   MapConfig c = Medium(2);
   c.water.bridgeLength = 0;
   MapGenerator g;
@@ -134,6 +137,9 @@ TEST(MapGenerator, InvalidConfigurationsAreRefusedWithoutACallback) {
   c = Medium(2);
   c.bases.count = 0;
   EXPECT_FALSE(g.Generate(c).has_value());
+  engine::Log::SetSink(previous);
+  EXPECT_NE(log.find("water.bridgeLength must be at least 1"), std::string::npos) << log;
+  EXPECT_NE(log.find("bases.count must be at least 1"), std::string::npos) << log;
 }
 
 // Any configuration that passes validation must generate, in bounds, a record
@@ -194,8 +200,8 @@ TEST(MapGeneratorGeometry, RingPointsAndDirections) {
   struct Case {
     P a, b, d;
   } cases[] = {
-      {{0, 0}, {5, 1}, {1, 0}},  {{0, 0}, {-5, 1}, {-1, 0}}, {{0, 0}, {1, -5}, {0, -1}},
-      {{0, 0}, {3, 3}, {0, 1}},  {{2, 2}, {2, 2}, {0, 1}},   {{0, 0}, {-3, 3}, {0, 1}},
+      {{0, 0}, {5, 1}, {1, 0}}, {{0, 0}, {-5, 1}, {-1, 0}}, {{0, 0}, {1, -5}, {0, -1}},
+      {{0, 0}, {3, 3}, {0, 1}}, {{2, 2}, {2, 2}, {0, 1}},   {{0, 0}, {-3, 3}, {0, 1}},
   };
   for (const auto& c : cases) EXPECT_EQ(MapGenerator::GetDirection(c.a, c.b), c.d) << c.b.ToString();
   EXPECT_EQ(MapGenerator::GetDirection(engine::Vector2{-0.1f, 0.0f}), P(-1, 0));
@@ -208,4 +214,84 @@ TEST(MapGeneratorGeometry, RingPointsAndDirections) {
   EXPECT_FALSE(MapGenerator::GetClosestPoint({0, 0}, {}, closest));
   EXPECT_TRUE(MapGenerator::CheckDistance({0, 0}, 3, MapGenerator::PointList{{3, 0}}));
   EXPECT_FALSE(MapGenerator::CheckDistance({0, 0}, 3, MapGenerator::PointList{{2, 2}}));
+}
+
+TEST(MapGenerator, APlateauWithOneLiftHasItsMineralsOppositeTheLift) {
+  int checked = 0;
+  for (uint32_t seed = 0; seed < 20; ++seed) {
+    MapConfig c = Medium(4);
+    engine::Random::InitState(seed);
+    MapGenerator g;
+    auto d = g.Generate(c);
+    ASSERT_TRUE(d);
+    for (const auto& [p, feet] : g.liftsMap()) {
+      if (feet.size() != 1) continue;
+      Map::Point toLift = MapGenerator::GetDirection(p, feet[0]);
+      const Map::Area* area = nullptr;
+      for (const auto* list : {&d->mainAreas, &d->expandAreas})
+        for (const auto& a : *list)
+          if (a.center == p + toLift) area = &a;
+      ASSERT_NE(area, nullptr) << "the centre " << p.ToString() << " did not move one cell toward its lift";
+      ASSERT_EQ(area->minerals.size(), 1u);
+      Map::Point m = area->minerals[0];
+      int k = Map::Point::QuadDistance(m, p);
+      EXPECT_EQ(m, p - toLift * k);
+      EXPECT_GE(k, c.minerals.minRange);
+      EXPECT_LT(k, c.minerals.maxRange);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 40);
+}
+
+TEST(MapGenerator, WithoutARateOnlyPlateausWithOneToThreeLiftsGetMinerals) {
+  for (uint32_t seed = 0; seed < 10; ++seed) {
+    MapConfig c = Medium(4);
+    c.minerals.rate = 0.0f;
+    engine::Random::InitState(seed);
+    MapGenerator g;
+    auto d = g.Generate(c);
+    ASSERT_TRUE(d);
+    size_t served = 0, withMinerals = 0;
+    for (const auto& [p, feet] : g.liftsMap())
+      if (!feet.empty() && feet.size() <= 3) ++served;
+    for (const auto* list : {&d->mainAreas, &d->expandAreas})
+      for (const auto& a : *list)
+        if (!a.minerals.empty()) {
+          ++withMinerals;
+          EXPECT_EQ(d->GetTile(a.center), Map::HIGH_GROUND);
+        }
+    EXPECT_EQ(withMinerals, served) << "seed " << seed;
+  }
+}
+
+// The invariant checks themselves must see a broken map.
+TEST(MapGenerator, InvariantChecksSeeACutOffBaseAndADrownedLift) {
+  MapConfig c = Medium(2);
+  engine::Random::InitState(5);
+  MapGenerator g;
+  auto d = g.Generate(c);
+  ASSERT_TRUE(d);
+  ASSERT_TRUE(map_invariants::Check(*d, g, c).empty());
+
+  auto has = [](const std::vector<std::string>& faults, const std::string& key) {
+    for (const auto& f : faults)
+      if (f.rfind(key + ":", 0) == 0) return true;
+    return false;
+  };
+  MapData moat = *d;
+  Map::Point b = moat.mainAreas[1].center;
+  for (int x = 0; x < moat.size; ++x)
+    for (int y = 0; y < moat.size; ++y) {
+      int ring = std::max(std::abs(x - b.x), std::abs(y - b.y));
+      if (ring == c.bases.area + 6) moat.SetTile(x, y, Map::WATER);
+    }
+  EXPECT_TRUE(has(map_invariants::Check(moat, g, c), "reach"));
+
+  MapData drowned = *d;
+  ASSERT_FALSE(g.liftsMap().empty());
+  const auto& [centre, feet] = *g.liftsMap().begin();
+  Map::Point front = feet[0] + MapGenerator::GetDirection(centre, feet[0]);
+  drowned.SetTile(front.x, front.y, Map::WATER);
+  EXPECT_TRUE(has(map_invariants::Check(drowned, g, c), "lift"));
 }

@@ -1,5 +1,6 @@
 #include "map/map_invariants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -61,7 +62,8 @@ std::vector<std::string> Check(const MapData& d, const MapGenerator& g, const Ma
   std::map<int, int> owners;
   for (size_t i = 0; i < areas.size(); ++i) {
     const auto& a = *areas[i];
-    if (a.zone != static_cast<int>(i) + 1) fault("zone: area " + std::to_string(i) + " has zone " + std::to_string(a.zone));
+    if (a.zone != static_cast<int>(i) + 1)
+      fault("zone: area " + std::to_string(i) + " has zone " + std::to_string(a.zone));
     owners[a.zone]++;
     if (!d.Contains(a.center) || d.GetZone(a.center.x, a.center.y) != a.zone)
       fault("centre: area " + std::to_string(i) + " centre " + a.center.ToString() + " outside its zone");
@@ -83,7 +85,8 @@ std::vector<std::string> Check(const MapData& d, const MapGenerator& g, const Ma
     auto seen = Reachable(d, d.mainAreas[0].center);
     for (size_t i = 1; i < d.mainAreas.size(); ++i) {
       Point p = d.mainAreas[i].center;
-      if (!seen[static_cast<size_t>(p.x + p.y * d.size)]) fault("reach: main area " + std::to_string(i) + " is cut off");
+      if (!seen[static_cast<size_t>(p.x + p.y * d.size)])
+        fault("reach: main area " + std::to_string(i) + " is cut off");
     }
     for (size_t i = 0; i < d.expandAreas.size(); ++i) {
       Point p = d.expandAreas[i].center;
@@ -92,12 +95,20 @@ std::vector<std::string> Check(const MapData& d, const MapGenerator& g, const Ma
     }
   }
 
-  // Every lift foot is a ramp from its plateau down to open ground.
+  // Every lift is a ramp from its plateau down to open ground, at least as wide as
+  // the narrowest lift the generator builds.
+  int w = std::min(g.mainLiftWidth, g.expandLiftWidth);
   for (const auto& [centre, feet] : g.liftsMap())
     for (const Point& f : feet) {
       Point dir = MapGenerator::GetDirection(centre, f);
-      if (Tile(d, f) != Map::LIFT || Tile(d, f - dir) != Map::HIGH_GROUND || !Low(Tile(d, f + dir)))
-        fault("lift: the lift at " + f.ToString() + " from " + centre.ToString() + " is broken");
+      Point perp(dir.y, dir.x);
+      for (int k = -w; k <= w; ++k) {
+        Point q = f + perp * k;
+        if (Tile(d, q) != Map::LIFT || Tile(d, q - dir) != Map::HIGH_GROUND || !Low(Tile(d, q + dir))) {
+          fault("lift: the lift at " + f.ToString() + " from " + centre.ToString() + " is broken at " + q.ToString());
+          break;
+        }
+      }
     }
 
   // Spots keep their distances (a centre may have moved one cell off its minerals).

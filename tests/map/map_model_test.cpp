@@ -33,8 +33,8 @@ TEST(MapConversion, WorldToCellRoundsHalvesToEvenAndClamps) {
     Vector3 world;
     Map::Point cell;
   } cases[] = {
-      {{2.5f, 0, 1.0f}, {2, 1}},    {{3.5f, 0, 1.0f}, {4, 1}},  {{1.0f, 7, 2.49f}, {1, 2}},
-      {{-50, 0, 3}, {0, 3}},        {{3, 0, 1e6f}, {3, 9}},     {{-0.5f, 0, 9.5f}, {0, 9}},
+      {{2.5f, 0, 1.0f}, {2, 1}}, {{3.5f, 0, 1.0f}, {4, 1}}, {{1.0f, 7, 2.49f}, {1, 2}},
+      {{-50, 0, 3}, {0, 3}},     {{3, 0, 1e6f}, {3, 9}},    {{-0.5f, 0, 9.5f}, {0, 9}},
   };
   for (const auto& c : cases) EXPECT_EQ(Map::WorldToMapPoint(identity, 10, c.world), c.cell) << c.world.x;
 }

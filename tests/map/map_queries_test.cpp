@@ -9,6 +9,7 @@
 #include "map/FogOfWarController.h"
 #include "map/FogOfWarObserver.h"
 #include "map/Map.h"
+#include "map/MapConfigLoader.h"
 #include "map/MapData.h"
 
 using namespace engine;
@@ -136,6 +137,64 @@ TEST(MapDirection, LooksAlongOneAxisTiesGoToZ) {
   EXPECT_TRUE(near(along({-4, 0, 1}), Vector3::left()));
   EXPECT_TRUE(near(along({0, 0, 0}), Vector3::back()));
   EXPECT_TRUE(near(along({1, 0, 2}), Vector3::forward()));
+}
+
+}  // namespace
+
+namespace {
+
+// The set-up's steps in their fixed order, seen through the optional parts of the battlefield.
+struct Step : Map::TilesRenderer, Map::Water, Map::Environment, FogOfWarViewSink {
+  std::vector<std::string>* log;
+  Map* map = nullptr;
+  explicit Step(std::vector<std::string>* l) : log(l) {}
+  void RenderWithMiniMap(Map& m, bool withMiniMap) override {
+    log->push_back(withMiniMap ? "tiles+minimap" : "tiles");
+    if (withMiniMap) {
+      EXPECT_NE(m.buildingGrid(), nullptr);  // a battle's grid comes first
+    }
+  }
+  void Init(int size, int setting) override { log->push_back("water " + std::to_string(size) + " " + std::to_string(setting)); }
+  void Init(Map&) override { log->push_back("environment"); }
+  void Init(FogOfWarController& c) override { log->push_back("fog " + std::to_string(c.width())); }
+  bool Contains(Vector3) const override { return false; }
+  void SetUpdateFlag() override {}
+};
+
+TEST(MapSetUp, RunsItsStepsInOrderAndCallsBackLast) {
+  World world;
+  std::vector<std::string> log;
+  Step step(&log);
+  Map* map = world.CreateObject("Map")->AddComponent<Map>();
+  map->mapRenderer = &step;
+  map->water = &step;
+  map->environment = &step;
+  map->fogController = world.CreateObject("Fog")->AddComponent<FogOfWarController>();
+  map->fogController->view = &step;
+  map->Init(SmallRecord(), 2, [&] { log.push_back("callback"); });
+  EXPECT_EQ(log, (std::vector<std::string>{"tiles+minimap", "water 10 2", "environment", "fog 10", "callback"}));
+  EXPECT_EQ(map->setting, 2);
+}
+
+TEST(MapSetUp, PreviewOnlyDrawsTheGeneratedRecord) {
+  World world;
+  std::vector<std::string> log;
+  Step step(&log);
+  Map* map = world.CreateObject("Map")->AddComponent<Map>();
+  map->mapRenderer = &step;
+  map->water = &step;
+  map->environment = &step;
+  map->fogController = world.CreateObject("Fog")->AddComponent<FogOfWarController>();
+  map->fogController->view = &step;
+  MapConfig config;
+  auto sets = MapConfigLoader::LoadDefault();
+  ASSERT_TRUE(sets);
+  config = sets->mapSets[0].configs[0];
+  map->Preview(config, 1, [&] { log.push_back("callback"); });
+  EXPECT_EQ(log, (std::vector<std::string>{"tiles", "water " + std::to_string(config.mapSize) + " 1", "environment",
+                                           "callback"}));
+  EXPECT_EQ(map->buildingGrid(), nullptr);
+  EXPECT_EQ(map->data().size, config.mapSize);
 }
 
 }  // namespace

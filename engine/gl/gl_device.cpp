@@ -1,0 +1,59 @@
+#include "engine/gl/gl_device.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace engine {
+namespace {
+std::string gError;
+int gSdlUsers = 0;
+}  // namespace
+
+const std::string& GlDevice::error() { return gError; }
+
+std::unique_ptr<GlDevice> GlDevice::Create(const Options& o) {
+  // Touches reach the game as touches; the platform's copies as mouse events are dropped.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    gError = std::string("SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  ++gSdlUsers;
+  std::unique_ptr<GlDevice> d(new GlDevice());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  d->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (!d->window_) {
+    gError = std::string("SDL window: ") + SDL_GetError();
+    return nullptr;
+  }
+  d->context_ = SDL_GL_CreateContext(d->window_);
+  if (!d->context_) {
+    gError = std::string("GL 3.3 core context: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(d->window_, d->context_);
+  if (epoxy_gl_version() < 33) {
+    gError = "GL 3.3 is not available (got " + std::to_string(epoxy_gl_version()) + ")";
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+  return d;
+}
+
+GlDevice::~GlDevice() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (--gSdlUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void GlDevice::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
+void GlDevice::Swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "engine/render/particles.h"
+
+#include <algorithm>
+
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+
+namespace engine {
+
+Color ColorGradient::Evaluate(float t) const {
+  if (keys.empty()) return Color::white();
+  if (t <= keys.front().first) return keys.front().second;
+  for (size_t i = 1; i < keys.size(); ++i)
+    if (t <= keys[i].first) {
+      float span = keys[i].first - keys[i - 1].first;
+      return Color::Lerp(keys[i - 1].second, keys[i].second, span > 0 ? (t - keys[i - 1].first) / span : 1.0f);
+    }
+  return keys.back().second;
+}
+
+void ParticleSystem::Play() {
+  if (!playing_) {
+    time_ = 0;
+    emitDebt_ = 0;
+  }
+  playing_ = true;
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Spawn(const Particle& p) {
+  if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  particles_.push_back(p);
+}
+
+void ParticleSystem::Emit(int count) {
+  RandomGenerator& rng = Random::Visual();
+  const Transform& t = transform();
+  for (int i = 0; i < count; ++i) {
+    Vector3 local, dir = Vector3::forward();
+    switch (shape) {
+      case ParticleShape::Point: break;
+      case ParticleShape::Sphere:
+        dir = rng.onUnitSphere();
+        local = dir * (shapeRadius * rng.value());
+        break;
+      case ParticleShape::Hemisphere:
+        dir = rng.onUnitSphere();
+        if (dir.z < 0) dir.z = -dir.z;
+        local = dir * (shapeRadius * rng.value());
+        break;
+      case ParticleShape::Cone: {
+        Vector2 disc = rng.insideUnitCircle();
+        local = Vector3(disc.x, disc.y, 0) * shapeRadius;
+        float spread = std::tan(Mathf::Clamp(shapeAngle, 0.0f, 89.0f) * Mathf::Deg2Rad);
+        dir = (Vector3::forward() + Vector3(disc.x, disc.y, 0) * spread).normalized();
+        break;
+      }
+    }
+    Particle p;
+    p.position = t.TransformPoint(local);
+    p.velocity = t.TransformDirection(dir) * startSpeed;
+    p.size = startSize;
+    p.startLifetime = p.remainingLifetime = startLifetime;
+    p.color = startColor;
+    Spawn(p);
+  }
+}
+
+void ParticleSystem::Emit(const EmitParams& e, int count) {
+  for (int i = 0; i < count; ++i) {
+    Particle p;
+    p.position = e.position;
+    p.velocity = e.velocity;
+    p.size = e.startSize;
+    p.startLifetime = p.remainingLifetime = e.startLifetime;
+    p.color = e.startColor;
+    Spawn(p);
+  }
+}
+
+void ParticleSystem::Simulate(float dt) {
+  if (dt <= 0) return;
+  Vector3 gravity = Vector3(0, -9.81f, 0) * gravityModifier * dt;
+  for (Particle& p : particles_) {
+    p.remainingLifetime -= dt;
+    p.velocity += gravity;
+    p.position += p.velocity * dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0; });
+  if (!playing_) return;
+  float start = time_;
+  time_ += dt;
+  emitDebt_ += rateOverTime * dt;
+  int n = static_cast<int>(emitDebt_);
+  emitDebt_ -= static_cast<float>(n);
+  for (const Burst& b : bursts)
+    if (b.time >= start && b.time < time_) n += b.count;
+  if (n > 0) Emit(n);
+  if (time_ >= duration) {
+    if (loop) {
+      time_ -= duration;
+      for (const Burst& b : bursts)  // bursts early in the next cycle
+        if (b.time < time_) Emit(b.count);
+    } else {
+      playing_ = false;
+    }
+  }
+}
+
+void ParticleSystem::OnEnable() {
+  Renderer::OnEnable();
+  // Activation restarts the effect, as pooled effects expect.
+  Clear();
+  playing_ = false;
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::Update() { Simulate(gameObject().world().deltaTime()); }
+
+Bounds ParticleSystem::bounds() const {
+  if (particles_.empty()) return Bounds(transform().position(), Vector3::zero());
+  Vector3 lo = particles_[0].position, hi = lo;
+  float grow = 0;
+  for (const Particle& p : particles_) {
+    lo = Vector3::Min(lo, p.position);
+    hi = Vector3::Max(hi, p.position);
+    grow = std::max(grow, p.size * std::max(1.0f, lengthScale) + p.velocity.magnitude() * velocityScale);
+  }
+  Bounds b;
+  b.SetMinMax(lo - Vector3::one() * grow, hi + Vector3::one() * grow);
+  return b;
+}
+
+const Mesh* ParticleSystem::DrawMesh(const Camera& camera) {
+  std::vector<Vector3> pos;
+  std::vector<Vector2> uv;
+  std::vector<Color> col;
+  std::vector<uint32_t> idx;
+  pos.reserve(particles_.size() * 4);
+  Vector3 right = camera.transform().right(), up = camera.transform().up(), view = camera.transform().forward();
+  for (const Particle& p : particles_) {
+    float life = p.startLifetime > 0 ? 1.0f - p.remainingLifetime / p.startLifetime : 1.0f;
+    float size = p.size * (sizeOverLifetime.length() ? sizeOverLifetime.Evaluate(life) : 1.0f);
+    Color c = p.color * colorOverLifetime.Evaluate(life);
+    float h = size * 0.5f;
+    Vector3 a, b, center = p.position;  // a: quad's x half-axis, b: its y half-axis
+    switch (renderMode) {
+      case ParticleRenderMode::Billboard:
+        a = right * h;
+        b = up * h;
+        break;
+      case ParticleRenderMode::HorizontalBillboard:
+        a = Vector3::right() * h;
+        b = Vector3::forward() * h;
+        break;
+      case ParticleRenderMode::Stretch: {
+        Vector3 dir = p.velocity.normalized();
+        if (dir == Vector3::zero()) dir = up;
+        float length = size * lengthScale + p.velocity.magnitude() * velocityScale;
+        Vector3 side = Vector3::Cross(view, dir).normalized();
+        if (side == Vector3::zero()) side = right;
+        a = side * h;
+        b = dir * (length * 0.5f);
+        center = p.position - dir * (length * 0.5f);  // the head leads, the tail trails
+        break;
+      }
+    }
+    auto base = static_cast<uint32_t>(pos.size());
+    pos.insert(pos.end(), {center - a - b, center - a + b, center + a + b, center + a - b});
+    uv.insert(uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    col.insert(col.end(), 4, c);
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  mesh_.SetVertices(std::move(pos));
+  mesh_.SetUVs(std::move(uv));
+  mesh_.SetColors(std::move(col));
+  mesh_.SetTriangles(std::move(idx));
+  return &mesh_;
+}
+
+}  // namespace engine

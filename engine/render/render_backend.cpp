@@ -1,0 +1,130 @@
+#include "engine/render/render_backend.h"
+
+#include <algorithm>
+
+#include "engine/app/application.h"
+
+namespace engine {
+namespace {
+NullRenderer gNull;
+RenderBackend* gCurrent = nullptr;
+
+void FillHierarchy(DrawItem& item) {
+  std::array<uint16_t, 32> rev{};
+  int n = 0;
+  const Transform* t = &item.renderer->transform();
+  while (t->parent()) {
+    if (n < 32) rev[static_cast<size_t>(n++)] = static_cast<uint16_t>(t->GetSiblingIndex());
+    t = t->parent();
+  }
+  item.root = t;
+  int keep = std::min(n, static_cast<int>(item.path.size()));
+  for (int i = 0; i < keep; ++i) item.path[static_cast<size_t>(i)] = rev[static_cast<size_t>(n - 1 - i)];
+  item.pathLength = static_cast<uint8_t>(keep);
+}
+
+// Depth-first order: a parent before its children, siblings in order.
+bool HierarchyBefore(const DrawItem& a, const DrawItem& b) {
+  if (a.root != b.root) {
+    const Renderer* ra = a.root->gameObject().GetComponent<Renderer>();
+    const Renderer* rb = b.root->gameObject().GetComponent<Renderer>();
+    uint64_t sa = ra ? ra->serial() : a.renderer->serial();
+    uint64_t sb = rb ? rb->serial() : b.renderer->serial();
+    return sa < sb;
+  }
+  return std::lexicographical_compare(a.path.begin(), a.path.begin() + a.pathLength, b.path.begin(),
+                                      b.path.begin() + b.pathLength);
+}
+
+int PassOrder(const Material& m) {
+  // Decals lie on the ground under everything else that blends.
+  return (m.shader == ShaderKind::GroundDecal ? -1000 : 0) + m.renderQueueOffset;
+}
+}  // namespace
+
+bool OutsideFrustum(const Matrix4x4& vp, const Bounds& b) {
+  // Planes from the rows of the clip matrix (left, right, bottom, top, near, far).
+  for (int p = 0; p < 6; ++p) {
+    int axis = p / 2;
+    float s = (p % 2 == 0) ? 1.0f : -1.0f;
+    float a = vp(3, 0) + s * vp(axis, 0);
+    float bb = vp(3, 1) + s * vp(axis, 1);
+    float c = vp(3, 2) + s * vp(axis, 2);
+    float d = vp(3, 3) + s * vp(axis, 3);
+    float r = std::fabs(a) * b.extents.x + std::fabs(bb) * b.extents.y + std::fabs(c) * b.extents.z;
+    float dist = a * b.center.x + bb * b.center.y + c * b.center.z + d;
+    if (dist + r < 0) return true;
+  }
+  return false;
+}
+
+void BuildDrawList(Camera& camera, DrawList& out) {
+  out.opaque.clear();
+  out.blended.clear();
+  Matrix4x4 view = camera.worldToCameraMatrix();
+  Matrix4x4 vp = camera.projectionMatrix() * view;
+  uint64_t frame = RenderRegistry::frame();
+  World* world = &camera.gameObject().world();
+  for (Renderer* r : RenderRegistry::renderers()) {
+    if (!r->isActiveAndEnabled() || &r->gameObject().world() != world) continue;
+    int layer = r->gameObject().layer();
+    if (layer == kHiddenLayer || layer < 0 || layer > 31) continue;
+    if (!(camera.cullingMask & (1u << layer))) continue;
+    if (r->frustumCulled && OutsideFrustum(vp, r->bounds())) continue;
+    const Mesh* mesh = r->DrawMesh(camera);
+    if (!mesh || mesh->triangles().empty()) continue;
+    r->MarkVisible(frame);
+    for (const auto& mat : r->sharedMaterials()) {
+      if (!mat) continue;
+      DrawItem item;
+      item.renderer = r;
+      item.mesh = mesh;
+      item.material = mat.get();
+      if (!r->worldSpaceMesh()) item.model = r->transform().localToWorldMatrix();
+      if (mat->blended()) {
+        item.depth = view.MultiplyPoint3x4(r->bounds().center).z;
+        FillHierarchy(item);
+        out.blended.push_back(item);
+      } else {
+        out.opaque.push_back(item);
+      }
+    }
+  }
+  std::stable_sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
+    if (a.material != b.material) return a.material < b.material;
+    return a.mesh < b.mesh;
+  });
+  std::stable_sort(out.blended.begin(), out.blended.end(), [](const DrawItem& a, const DrawItem& b) {
+    int pa = PassOrder(*a.material), pb = PassOrder(*b.material);
+    if (pa != pb) return pa < pb;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return HierarchyBefore(a, b);
+  });
+}
+
+RenderBackend& RenderBackend::Current() { return gCurrent ? *gCurrent : gNull; }
+void RenderBackend::SetCurrent(RenderBackend* b) { gCurrent = b; }
+
+void NullRenderer::RenderCamera(Camera& camera) { BuildDrawList(camera, list_); }
+
+void RenderSystem::Render() {
+  RenderRegistry::NextFrame();
+  RenderBackend& b = RenderBackend::Current();
+  b.BeginFrame();
+  // Cameras with a target texture first, so the screen cameras can show their images.
+  auto cams = Camera::allCameras();
+  for (Camera* c : cams)
+    if (c->targetTexture) b.RenderCamera(*c);
+  for (Camera* c : cams)
+    if (!c->targetTexture) b.RenderCamera(*c);
+  b.EndFrame();
+}
+
+bool RenderSystem::CaptureScreenshot(const std::string& path) {
+  Texture t(Screen::width(), Screen::height());
+  if (!RenderBackend::Current().ReadScreen(t)) return false;
+  return t.WritePNG(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+// What a drawing backend does, the draw list every backend shares, and the loop
+// hook that renders every camera once a frame.
+//
+// The draw list is built without GL: culling (layer mask, layer 31, frustum),
+// the opaque pass grouped by material and mesh, then the blended pass back to
+// front by camera-space depth with ties in hierarchy order. The null renderer
+// builds the same lists, so isVisible behaves alike with and without a GPU.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+struct DrawItem {
+  Renderer* renderer = nullptr;
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
+  Matrix4x4 model;      // identity for world-space meshes
+  float depth = 0;      // camera-space z of the bounds' centre
+  // Hierarchy position for ties: the root's renderer serial, then sibling indices.
+  const Transform* root = nullptr;
+  std::array<uint16_t, 12> path{};
+  uint8_t pathLength = 0;
+};
+
+struct DrawList {
+  std::vector<DrawItem> opaque;
+  std::vector<DrawItem> blended;
+};
+
+/// Culls and sorts what camera draws; marks the drawn renderers visible in frame.
+void BuildDrawList(Camera& camera, DrawList& out);
+/// Whether b is wholly outside the frustum of viewProjection.
+bool OutsideFrustum(const Matrix4x4& viewProjection, const Bounds& b);
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  /// Starts a frame on the screen (called before the cameras of the frame).
+  virtual void BeginFrame() {}
+  /// Draws one camera into its target now.
+  virtual void RenderCamera(Camera& camera) = 0;
+  /// Shows the frame.
+  virtual void EndFrame() {}
+  virtual void ReadPixels(RenderTexture&) {}
+  /// The last frame's pixels, bottom row first; false without a GPU.
+  virtual bool ReadScreen(Texture&) { return false; }
+  virtual bool hasGpu() const { return false; }
+  /// Draw calls issued in the last finished frame.
+  virtual int drawCalls() const { return 0; }
+
+  /// The backend in use; the null renderer until a GPU one is installed.
+  static RenderBackend& Current();
+  /// Installs a backend (null restores the null renderer). The caller keeps ownership.
+  static void SetCurrent(RenderBackend* backend);
+};
+
+/// Draws nothing, but culls like a real renderer so visibility stays meaningful.
+class NullRenderer : public RenderBackend {
+ public:
+  void RenderCamera(Camera& camera) override;
+
+ private:
+  DrawList list_;
+};
+
+/// Renders every enabled camera in depth order once a frame, at the loop's Render step.
+class RenderSystem : public System {
+ public:
+  void Render() override;
+  /// Writes the current frame to a PNG; false without a GPU or on a write error.
+  static bool CaptureScreenshot(const std::string& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,248 @@
+// Screen, world and ray conversions of both camera kinds, and the draw list
+// rules that hold without a GPU.
+#include <gtest/gtest.h>
+
+#include "engine/app/application.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/renderer.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class CameraTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Screen::SetSize(200, 100); }
+  Camera* Make(bool ortho) {
+    GameObject* o = world.CreateObject("Cam");
+    auto* c = o->AddComponent<Camera>();
+    c->orthographic = ortho;
+    c->orthographicSize = 5;
+    c->fieldOfView = 90;
+    c->nearClipPlane = 1;
+    c->farClipPlane = 100;
+    return c;
+  }
+  World world;
+};
+
+TEST_F(CameraTest, OrthographicRayStartsOnTheNearPlaneAtThePixel) {
+  Camera* c = Make(true);
+  c->transform().SetPosition({10, 20, -30});
+  // Screen 200 x 100, size 5: the view is 20 x 10 world units.
+  Ray centre = c->ScreenPointToRay({100, 50, 0});
+  ExpectNear(centre.origin, {10, 20, -29});
+  ExpectNear(centre.direction, {0, 0, 1});
+  Ray corner = c->ScreenPointToRay({0, 0, 0});
+  ExpectNear(corner.origin, {0, 15, -29});
+  ExpectNear(corner.direction, {0, 0, 1});
+  Ray topRight = c->ScreenPointToRay({200, 100, 0});
+  ExpectNear(topRight.origin, {20, 25, -29});
+}
+
+TEST_F(CameraTest, PerspectiveRayRunsFromTheEyeThroughThePixel) {
+  Camera* c = Make(false);
+  // 90 degrees vertical, aspect 2: at depth d the view is 4d wide and 2d high.
+  Ray centre = c->ScreenPointToRay({100, 50, 0});
+  ExpectNear(centre.origin, {0, 0, 1});
+  ExpectNear(centre.direction, {0, 0, 1});
+  Ray topRight = c->ScreenPointToRay({200, 100, 0});
+  ExpectNear(topRight.origin, {2, 1, 1});
+  ExpectNear(topRight.direction, Vector3(2, 1, 1).normalized());
+}
+
+TEST_F(CameraTest, ConversionsRoundTripForBothKindsAndAnyPose) {
+  for (bool ortho : {false, true}) {
+    Camera* c = Make(ortho);
+    c->transform().SetPosition({3, 12, -8});
+    c->transform().SetEulerAngles({50, 30, 0});  // looking down at the battlefield
+    for (Vector3 p : {Vector3{0, 0, 0}, Vector3{5, 1, 7}, Vector3{-4, 2, 3}}) {
+      Vector3 s = c->WorldToScreenPoint(p);
+      EXPECT_GT(s.z, 0) << "in front of the camera";
+      ExpectNear(c->ScreenToWorldPoint(s), p, 2e-3f);
+      // The ray through the point's pixel passes through the point.
+      Ray r = c->ScreenPointToRay(s);
+      Vector3 toP = p - r.origin;
+      float along = Vector3::Dot(toP, r.direction);
+      ExpectNear(r.GetPoint(along), p, 2e-3f);
+    }
+    // Screen points agree with the projection matrix the renderer uses.
+    Vector3 p{1, 0.5f, 2};
+    Vector4 clip = c->projectionMatrix() * (c->worldToCameraMatrix() * Vector4(p, 1));
+    Vector3 s = c->WorldToScreenPoint(p);
+    EXPECT_NEAR((clip.x / clip.w + 1) * 100, s.x, 1e-2f);
+    EXPECT_NEAR((clip.y / clip.w + 1) * 50, s.y, 1e-2f);
+    EXPECT_GT(clip.z / clip.w, -1.0f);
+    EXPECT_LT(clip.z / clip.w, 1.0f);
+  }
+}
+
+TEST_F(CameraTest, ViewportAndTargetTextureDecideThePixelRectangle) {
+  Camera* c = Make(true);
+  c->rect = {0.5f, 0, 0.5f, 1};
+  EXPECT_EQ(c->pixelRect(), Rect(100, 0, 100, 100));
+  EXPECT_FLOAT_EQ(c->aspect(), 1.0f);
+  // The viewport's left edge is the view's left edge.
+  ExpectNear(c->ScreenPointToRay({100, 50, 0}).origin, {-5, 0, 1});
+  c->targetTexture = std::make_shared<RenderTexture>(64);
+  EXPECT_EQ(c->pixelRect(), Rect(32, 0, 32, 64));
+  c->SetAspect(3);
+  EXPECT_FLOAT_EQ(c->aspect(), 3.0f);
+}
+
+TEST_F(CameraTest, MainIsTheNamedCameraElseTheLowestDepth) {
+  Camera* a = Make(false);
+  a->depth = 5;
+  Camera* b = Make(false);
+  b->depth = -1;
+  EXPECT_EQ(Camera::main(), b);
+  a->gameObject().SetName("Main Camera");
+  EXPECT_EQ(Camera::main(), a);
+  auto all = Camera::allCameras();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0], b);
+  a->gameObject().SetActive(false);
+  EXPECT_EQ(Camera::main(), b);
+}
+
+class DrawListTest : public CameraTest {
+ protected:
+  MeshRenderer* Quad(const std::string& name, Vector3 pos, std::shared_ptr<Material> m, Transform* parent = nullptr) {
+    GameObject* o = world.CreateObject(name, parent);
+    o->transform().SetPosition(pos);
+    o->AddComponent<MeshFilter>()->sharedMesh = quad;
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(std::move(m));
+    return r;
+  }
+  std::shared_ptr<Mesh> quad = Meshes::Quad();
+  std::shared_ptr<Material> opaque = std::make_shared<Material>(ShaderKind::LitOpaque);
+  std::shared_ptr<Material> blend = std::make_shared<Material>(ShaderKind::AlphaBlended);
+};
+
+TEST_F(DrawListTest, BlendedDrawBackToFrontWithTiesInHierarchyOrder) {
+  Camera* c = Make(false);
+  auto* near = Quad("near", {0, 0, 3}, blend);
+  auto* far = Quad("far", {0, 0, 9}, blend);
+  auto* panel = Quad("panel", {0, 0, 5}, blend);
+  auto* child2 = Quad("child2", {0, 0, 5}, blend, &panel->transform());
+  auto* child1 = Quad("child1", {0, 0, 5}, blend, &panel->transform());
+  child1->transform().SetSiblingIndex(0);
+  auto* solid = Quad("solid", {0, 0, 4}, opaque);
+  DrawList list;
+  BuildDrawList(*c, list);
+  ASSERT_EQ(list.opaque.size(), 1u);
+  EXPECT_EQ(list.opaque[0].renderer, solid);
+  std::vector<Renderer*> order;
+  for (auto& d : list.blended) order.push_back(d.renderer);
+  EXPECT_EQ(order, (std::vector<Renderer*>{far, panel, child1, child2, near}));
+}
+
+TEST_F(DrawListTest, CullingByLayerMaskHiddenLayerAndFrustum) {
+  Camera* c = Make(false);
+  RenderSystem system;
+  auto* shown = Quad("shown", {0, 0, 5}, opaque);
+  auto* hidden = Quad("hidden", {0, 0, 5}, opaque);
+  hidden->gameObject().SetLayer(kHiddenLayer);
+  auto* masked = Quad("masked", {0, 0, 5}, opaque);
+  masked->gameObject().SetLayer(8);
+  c->cullingMask = ~(1u << 8);
+  auto* behind = Quad("behind", {0, 0, -5}, opaque);
+  auto* marker = Quad("marker", {0, 0, -5}, opaque);
+  marker->frustumCulled = false;
+  auto* off = Quad("off", {0, 0, 5}, opaque);
+  off->SetEnabled(false);
+  system.Render();
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_FALSE(hidden->isVisible()) << "layer 31 is never drawn, whatever the mask";
+  EXPECT_FALSE(masked->isVisible());
+  EXPECT_FALSE(behind->isVisible());
+  EXPECT_TRUE(marker->isVisible()) << "markers are not frustum-culled";
+  EXPECT_FALSE(off->isVisible());
+  // Visibility is that of the last rendered frame.
+  shown->transform().SetPosition({0, 0, -50});
+  EXPECT_TRUE(shown->isVisible());
+  system.Render();
+  EXPECT_FALSE(shown->isVisible());
+}
+
+TEST(MaterialTest, PrivateCopyOnFirstWriteLeavesTheSharedOneAlone) {
+  World world;
+  auto shared = std::make_shared<Material>(ShaderKind::Unlit);
+  shared->color = Color::red();
+  auto* a = world.CreateObject()->AddComponent<MeshRenderer>();
+  auto* b = world.CreateObject()->AddComponent<MeshRenderer>();
+  a->SetSharedMaterial(shared);
+  b->SetSharedMaterial(shared);
+  a->material()->color = Color::green();
+  EXPECT_EQ(shared->color, Color::red());
+  EXPECT_EQ(b->sharedMaterial()->color, Color::red());
+  EXPECT_EQ(a->sharedMaterial()->color, Color::green());
+  EXPECT_EQ(a->material(), a->material()) << "one copy, made once";
+  EXPECT_EQ(a->material()->shader, ShaderKind::Unlit);
+}
+
+TEST(MeshTest, BoundsAreKeptUntilRecalculatedAndCombiningPlacesParts) {
+  Mesh m;
+  m.SetVertices({{0, 0, 0}, {1, 2, 3}});
+  EXPECT_EQ(m.bounds().size(), Vector3::zero()) << "setting vertices keeps the bounds";
+  m.RecalculateBounds();
+  EXPECT_EQ(m.bounds().max(), Vector3(1, 2, 3));
+  m.SetBounds(Bounds({0, 0, 0}, {10, 10, 10}));
+  m.ClearDirty();
+  m.editVertices()[0] = {5, 5, 5};
+  m.MarkDirty(Mesh::kPositions);
+  EXPECT_EQ(m.dirty(), Mesh::kPositions) << "only the changed attribute is re-uploaded";
+  EXPECT_EQ(m.bounds().size(), Vector3(10, 10, 10));
+
+  auto quad = Meshes::Quad();
+  Mesh combined;
+  combined.CombineMeshes({{quad.get(), Matrix4x4::Translate({10, 0, 0})},
+                          {quad.get(), Matrix4x4::TRS({0, 0, 5}, Quaternion::Euler(0, 180, 0), Vector3::one())}});
+  EXPECT_EQ(combined.vertexCount(), 8);
+  ASSERT_EQ(combined.triangles().size(), 12u);
+  EXPECT_EQ(combined.triangles()[6], 4u) << "the second part's indices follow the first's vertices";
+  EXPECT_NEAR(combined.bounds().max().x, 10.5f, 1e-5f);
+  EXPECT_NEAR(combined.normals()[4].z, 1.0f, 1e-5f) << "normals turn with their part";
+}
+
+TEST(MeshTest, NormalsFaceTheViewerOfClockwiseFronts) {
+  Mesh m;
+  m.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {5, 5, 5}});
+  m.SetTriangles({0, 1, 2, 0, 1, 9});  // the second triangle points past the end
+  m.RecalculateNormals();
+  EXPECT_NEAR(m.normals()[0].z, -1.0f, 1e-5f);
+  EXPECT_EQ(m.normals()[3], Vector3::zero());
+}
+
+TEST(TextureTest, PngRoundTripKeepsTheBottomRowAtVZero) {
+  Texture t(2, 2);
+  t.SetPixel(0, 0, Color::red());    // bottom left
+  t.SetPixel(1, 1, Color::blue());   // top right
+  auto png = t.EncodeToPNG();
+  ASSERT_FALSE(png.empty());
+  Texture back;
+  ASSERT_TRUE(back.LoadImage(png.data(), png.size()));
+  EXPECT_EQ(back.width(), 2);
+  EXPECT_EQ(back.GetPixel(0, 0), Color::red());
+  EXPECT_EQ(back.GetPixel(1, 1), Color::blue());
+  EXPECT_EQ(back.GetPixelBilinear(0, 0), Color::red()) << "clamped at the edge";
+  const uint8_t junk[] = {1, 2, 3, 4};
+  EXPECT_FALSE(back.LoadImage(junk, sizeof junk));
+  EXPECT_EQ(back.width(), 2) << "bad data leaves the texture as it was";
+  Texture a8(2, 1, TextureFormat::Alpha8);
+  const uint8_t bytes[] = {0, 255};
+  EXPECT_TRUE(a8.LoadRawTextureData(bytes, 2));
+  EXPECT_FALSE(a8.LoadRawTextureData(bytes, 1));
+  EXPECT_FLOAT_EQ(a8.GetPixelBilinear(1, 0.5f).a, 1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// Pixel tests on small offscreen frames: what the draw order, cameras and
+// layers promise, read back from the GPU.
+#include <cstdio>
+
+#include "engine/render/camera.h"
+#include "engine/render/particles.h"
+#include "engine/render/renderer.h"
+#include "gl_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderTest : public enginetest::GlFrameTest {
+ protected:
+  Camera* MakeCamera(Vector3 pos, Color clear = Color::black()) {
+    GameObject* o = world.CreateObject("Main Camera");
+    o->transform().SetPosition(pos);
+    auto* c = o->AddComponent<Camera>();
+    c->backgroundColor = clear;
+    c->fieldOfView = 60;
+    c->cullingMask = ~(1u << kInterfaceLayer);
+    return c;
+  }
+  MeshRenderer* Make(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, Vector3 pos, Vector3 scale = Vector3::one(),
+                     int layer = 0) {
+    GameObject* o = world.CreateObject("thing");
+    o->SetLayer(layer);
+    o->transform().SetPosition(pos);
+    o->transform().SetLocalScale(scale);
+    o->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(std::move(mat));
+    return r;
+  }
+  static std::shared_ptr<Material> Mat(ShaderKind k, Color c) {
+    auto m = std::make_shared<Material>(k);
+    m->color = c;
+    return m;
+  }
+  void AddLight() {
+    GameObject* o = world.CreateObject("Sun");
+    o->transform().SetForward({0, 0, 1});  // shining the way the camera looks
+    o->AddComponent<Light>();
+    RenderSettings::SetAmbientLight({0.25f, 0.25f, 0.25f, 1});
+  }
+  std::shared_ptr<Mesh> cube = Meshes::Cube();
+  std::shared_ptr<Mesh> quad = Meshes::Quad();
+};
+
+TEST_F(RenderTest, LitOpaqueMeshOverTheClearColourAndBlendedQuadsOverIt) {
+  MakeCamera({0, 0, -5}, Color(0.1f, 0.2f, 0.3f));
+  AddLight();
+  auto* box = Make(cube, Mat(ShaderKind::LitOpaque, {0.5f, 0.5f, 0, 1}), {0, 0, 0}, {2, 2, 2});
+  Frame();
+  ExpectColor(Pixel(1, 1), {0.1f, 0.2f, 0.3f});
+  // The face toward the camera is lit head-on: albedo times (ambient + light).
+  // Were the winding wrong, the unlit back face would show (albedo times ambient).
+  ExpectColor(Pixel(32, 32), {0.5f * 1.25f, 0.5f * 1.25f, 0});
+  EXPECT_TRUE(box->isVisible());
+
+  // A half-transparent blue quad in front blends over the box.
+  Make(quad, Mat(ShaderKind::AlphaBlended, {0, 0, 1, 0.5f}), {0, 0, -2}, {1, 1, 1});
+  Frame();
+  ExpectColor(Pixel(32, 32), {0.3125f, 0.3125f, 0.5f});
+  ExpectColor(Pixel(1, 1), {0.1f, 0.2f, 0.3f});
+
+  // Screenshots write the frame as shown.
+  std::string path = ::testing::TempDir() + "/render_test_shot.png";
+  ASSERT_TRUE(RenderSystem::CaptureScreenshot(path));
+  Texture shot;
+  ASSERT_TRUE(shot.LoadImageFile(path));
+  EXPECT_EQ(shot.width(), kSize);
+  ExpectColor(shot.GetPixel(32, 32), {0.3125f, 0.3125f, 0.5f});
+  std::remove(path.c_str());
+}
+
+TEST_F(RenderTest, BlendedQuadsDrawBackToFrontWhateverTheirCreationOrder) {
+  MakeCamera({0, 0, -5});
+  // Nearer one made first: a renderer that drew in creation order would put blue on top.
+  Make(quad, Mat(ShaderKind::AlphaBlended, {0, 1, 0, 0.5f}), {0, 0, 1}, {4, 4, 1});
+  Make(quad, Mat(ShaderKind::AlphaBlended, {0, 0, 1, 0.5f}), {0, 0, 2}, {4, 4, 1});
+  Frame();
+  ExpectColor(Pixel(32, 32), {0, 0.5f, 0.25f});
+}
+
+TEST_F(RenderTest, InterfaceCameraDrawsOverTheSceneAfterADepthOnlyClear) {
+  MakeCamera({0, 0, -5}, Color(0.1f, 0.2f, 0.3f));
+  // A box right in front of the scene camera fills its depth buffer with near values.
+  Make(cube, Mat(ShaderKind::Unlit, Color::red()), {0, 0, -3}, {1, 1, 1});
+  GameObject* uiObj = world.CreateObject("Interface Camera");
+  uiObj->transform().SetPosition({0, 0, -100});
+  auto* ui = uiObj->AddComponent<Camera>();
+  ui->orthographic = true;
+  ui->orthographicSize = kSize / 2.0f;  // one unit per pixel
+  ui->depth = 1;
+  ui->clearFlags = CameraClearFlags::Depth;
+  ui->cullingMask = 1u << kInterfaceLayer;
+  auto* panel = Make(quad, Mat(ShaderKind::Unlit, Color::white()), {0, 0, 0}, {16, 16, 1}, kInterfaceLayer);
+  panel->frustumCulled = false;
+  Frame();
+  ExpectColor(Pixel(32, 32), Color::white());
+  // The scene stays under the interface; a depth-only clear keeps its colours.
+  ExpectColor(Pixel(20, 32), Color::red());
+  ExpectColor(Pixel(1, 1), {0.1f, 0.2f, 0.3f});
+}
+
+TEST_F(RenderTest, HiddenLayerIsNeverDrawn) {
+  Camera* c = MakeCamera({0, 0, -5});
+  c->cullingMask = 0xFFFFFFFFu;
+  auto* hidden = Make(quad, Mat(ShaderKind::Unlit, Color::white()), {0, 0, 0}, {4, 4, 1}, kHiddenLayer);
+  Frame();
+  ExpectColor(Pixel(32, 32), Color::black());
+  EXPECT_FALSE(hidden->isVisible());
+}
+
+TEST_F(RenderTest, RenderTextureServesAsAMaterialTexture) {
+  // An inset camera renders a green quad on a red background into a texture.
+  auto target = std::make_shared<RenderTexture>(16);
+  GameObject* insetObj = world.CreateObject("Inset");
+  insetObj->transform().SetPosition({100, 0, -5});
+  auto* inset = insetObj->AddComponent<Camera>();
+  inset->targetTexture = target;
+  inset->backgroundColor = Color::red();
+  inset->orthographic = true;
+  inset->orthographicSize = 1;
+  inset->cullingMask = 1u << 5;
+  Make(quad, Mat(ShaderKind::Unlit, Color::green()), {100.5f, 0, 0}, {1, 2, 1}, 5);
+
+  Camera* main = MakeCamera({0, 0, -5});
+  main->cullingMask = 1u;
+  auto shown = Mat(ShaderKind::Unlit, Color::white());
+  shown->SetMainTexture(target);
+  Make(quad, shown, {0, 0, 0}, {4, 4, 1});
+  Frame();
+  // The texture's left half is red, its right half green.
+  ExpectColor(Pixel(24, 32), Color::red());
+  ExpectColor(Pixel(40, 32), Color::green());
+  target->ReadPixels();
+  ExpectColor(target->GetPixel(2, 8), Color::red());
+  ExpectColor(target->GetPixel(13, 8), Color::green());
+}
+
+TEST_F(RenderTest, IdenticalMeshesShareADrawCallAndSmallOnesMerge) {
+  MakeCamera({0, 0, -30});
+  auto mat = Mat(ShaderKind::LitOpaque, Color::white());
+  for (int i = 0; i < 200; ++i) Make(cube, mat, {float(i % 20) - 10, float(i / 20) - 5, 0}, {0.5f, 0.5f, 0.5f});
+  auto blend = Mat(ShaderKind::AlphaBlended, Color::white());
+  for (int i = 0; i < 50; ++i) {
+    auto own = std::make_shared<Mesh>(*quad);  // each its own mesh, as interface elements are
+    Make(own, blend, {float(i % 10) - 5, float(i / 10), -1}, {0.5f, 0.5f, 1});
+  }
+  Frame();
+  EXPECT_EQ(renderer_->drawCalls(), 2);
+}
+
+TEST_F(RenderTest, AdditiveGlowsAddUpAndParticlesFaceTheCamera) {
+  MakeCamera({0, 0, -5});
+  Make(quad, Mat(ShaderKind::Additive, {0.4f, 0, 0, 1}), {-1, 0, 0}, {1, 4, 1});
+  Make(quad, Mat(ShaderKind::Additive, {0.4f, 0, 0, 1}), {-1, 0, 0.5f}, {1, 4, 1});
+  GameObject* fx = world.CreateObject("sparks");
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->Stop();
+  ps->SetSharedMaterial(Mat(ShaderKind::Particles, Color::white()));
+  ParticleSystem::EmitParams e;
+  e.position = {1, 0, 0};
+  e.startSize = 1;
+  e.startLifetime = 5;
+  e.startColor = Color::green();
+  ps->Emit(e, 1);
+  Frame();
+  float unit = kSize / (2 * 5 * std::tan(30 * Mathf::Deg2Rad));  // pixels per unit at the quads' depth
+  int glowX = 32 - static_cast<int>(unit);
+  int sparkX = 32 + static_cast<int>(unit);
+  ExpectColor(Pixel(glowX, 32), {0.8f, 0, 0});
+  ExpectColor(Pixel(sparkX, 32), Color::green());
+  ExpectColor(Pixel(32, 32), Color::black());
+  EXPECT_TRUE(ps->isVisible());
+}
+
+}  // namespace
