@@ -110,7 +110,8 @@ class Faction : public engine::Component {
   bool IsEnemy(const Faction* faction) const;
   bool IsEnemy(const Unit* unit) const;
   bool IsAlly(const Faction* faction) const { return faction == this || !IsEnemy(faction); }
-  /// The shared target choice of turrets and mechs. The current target wins every tie
+  /// The shared target choice of turrets and mechs (who keep their target as a UnitRef
+  /// and pass what it reads now). The current target wins every tie
   /// and is kept, untested for range and kind, when no other target beats its priority.
   Unit* FindTarget(engine::Vector3 position, float range, WeaponKind weaponKind, Unit* target) const;
   static bool CheckTarget(WeaponKind weaponKind, Unit::Kind unitKind);
