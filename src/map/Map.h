@@ -28,6 +28,9 @@ struct BuildingBlock;
 class ControlPoint;
 class FogOfWarController;
 class MapGenerator;
+namespace engine {
+struct Template;
+}
 
 class Map : public AObject {
  public:
@@ -180,6 +183,8 @@ class Map : public AObject {
   engine::Event<int> onBuildingRemoved;
 
   FogOfWarController* fogController = nullptr;
+  /// What the set-up copies onto every area's centre; without it no point is spawned.
+  const engine::Template* controlPointTemplate = nullptr;
   std::vector<ControlPoint*> controlPoints;  // main areas first
   std::map<int, ControlPoint*> controlPointsMap;
   int setting = 0;

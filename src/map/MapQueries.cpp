@@ -164,5 +164,3 @@ Quaternion Map::GetDirection(Vector3 target, Vector3 source) {
   return Quaternion::LookRotation(axis, Vector3::up());
 }
 
-// Until control points stand on the map, this step has nothing to build.
-void Map::SpawnControlPoints() {}

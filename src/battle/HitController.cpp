@@ -1,0 +1,64 @@
+#include "battle/HitController.h"
+
+#include <algorithm>
+
+#include "battle/Unit.h"
+#include "engine/core/world.h"
+
+void HitController::Hit::Init(Unit* target_, float damage_, float delay_, Unit* source_) {
+  target = target_;
+  damage = damage_;
+  delay = delay_;
+  source = source_;
+}
+
+HitController* HitController::Find() {
+  if (!cached) cached = engine::World::current().FindObjectOfType<HitController>();
+  return cached.get();
+}
+
+void HitController::Add(Unit* target, float damage, float delay, Unit* source) {
+  if (delay > 0) {
+    AddHit(target, damage, delay, source);
+    return;
+  }
+  if (target && target->alive()) target->Hit(Damage(source, damage));
+}
+
+void HitController::AddHit(Unit* target, float damage, float delay, Unit* source) {
+  Hit* hit;
+  if (pool.empty()) {
+    storage.push_back(std::make_unique<Hit>());
+    hit = storage.back().get();
+  } else {
+    hit = pool.front();
+    pool.pop_front();
+  }
+  hit->Init(target, damage, delay, source);
+  hits_.push_back(hit);
+}
+
+void HitController::RemoveHit(Hit* hit) {
+  auto it = std::find(hits_.begin(), hits_.end(), hit);
+  if (it == hits_.end()) return;
+  hits_.erase(it);
+  pool.push_back(hit);
+}
+
+void HitController::FixedUpdate() {
+  float dt = engine::Time::deltaTime();
+  if (!(dt > 0)) return;
+  for (size_t i = 0; i < hits_.size();) {
+    Hit* hit = hits_[i];
+    if (hit->delay - dt > 0) {
+      hit->delay -= dt;
+      ++i;
+      continue;
+    }
+    // The target reads as missing when it died, even if the pool has handed it out again.
+    Unit* target = hit->target.get();
+    Damage damage(hit->source, hit->damage);
+    RemoveHit(hit);
+    if (target && target->alive()) target->Hit(damage);
+  }
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "battle/MechTechnology.h"
+
+class PlatformTechnology : public MechTechnology {};
