@@ -63,6 +63,10 @@ void FogOfWarController::Init(int mapSize, engine::Transform* mapFrame) {
   layers_ = std::move(byIndex);
   pixels_.assign(static_cast<size_t>(width_ * height_), 0);
   maskDirty_ = true;  // the first physics step hands the empty mask to the minimap
+  // Observers that came before the grid: dispellers take their ids now, listeners hear their cells.
+  size_t waiting = waiting_.size();
+  for (size_t i = 0; i < waiting && !waiting_.empty(); ++i) GiveIdToWaiting();
+  OnFogUpdated();
   if (view) view->Init(*this);
 }
 

@@ -164,3 +164,22 @@ TEST_F(FogTest, WithNoFogInTheSceneListenersSeeEverything) {
 }
 
 }  // namespace
+
+namespace {
+TEST(FogBeforeItsGrid, ObserversThatCameEarlyWorkOnceTheGridStands) {
+  std::vector<bool> heard;
+  engine::World world;
+  auto* fog = world.CreateObject("Fog")->AddComponent<FogOfWarController>();
+  auto* eye = world.CreateObject("eye")->AddComponent<FogOfWarObserver>();
+  eye->range = 3;
+  eye->SetPosition({5, 0, 5});
+  eye->InitAsDispeller();
+  auto* ear = world.CreateObject("ear")->AddComponent<FogOfWarObserver>();
+  ear->SetPosition({6, 0, 5});
+  ear->InitAsListener([&](bool v) { heard.push_back(v); });
+  fog->Init(12, nullptr);
+  EXPECT_EQ(eye->id(), 0);
+  EXPECT_TRUE(fog->GetVisibility(Map::Point{5, 5}));
+  EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+}
+}  // namespace
