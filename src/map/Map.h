@@ -203,6 +203,10 @@ class Map : public AObject {
   ControlPoint* GetControlPoint(int zone) const;
   /// None for open ground.
   ControlPoint* GetControlPoint(engine::Vector3 worldPoint) const;
+  /// A main area's point that nobody owns, chosen uniformly; none when all are owned.
+  ControlPoint* GetFreeMainControlPoint() const;
+  /// Mean 3D distance from the zone's control point to its blocks; 0 without either.
+  float GetBuildingRadius(int zone) const;
 
   /// The player's placement: writes the cell's world position (with height) into
   /// buildingPoint and tests a building's footprint there against the zones.

@@ -1,5 +1,6 @@
 // The set-up step that stands a control point on every area's centre and keeps
 // the ground around its mineral fields free of buildings.
+#include "engine/core/random.h"
 #include "map/BuildingGrid.h"
 #include "map/ControlPoint.h"
 #include "map/Map.h"
@@ -27,4 +28,21 @@ void Map::SpawnControlPoints() {
   };
   for (const Area& area : data_->mainAreas) spawn(area);
   for (const Area& area : data_->expandAreas) spawn(area);
+}
+
+ControlPoint* Map::GetFreeMainControlPoint() const {
+  std::vector<ControlPoint*> free;
+  for (const Area& area : data_->mainAreas)
+    if (ControlPoint* point = GetControlPoint(area.zone); point && !point->faction()) free.push_back(point);
+  if (free.empty()) return nullptr;
+  return free[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(free.size())))];
+}
+
+float Map::GetBuildingRadius(int zone) const {
+  ControlPoint* point = GetControlPoint(zone);
+  const std::vector<BuildingBlock*>* blocks = GetBuildingBlocks(zone);
+  if (!point || !blocks || blocks->empty()) return 0.0f;
+  float sum = 0.0f;
+  for (const BuildingBlock* b : *blocks) sum += engine::Vector3::Distance(point->position(), MapToWorldPoint(b->location, true));
+  return sum / static_cast<float>(blocks->size());
 }

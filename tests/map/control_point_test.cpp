@@ -374,6 +374,20 @@ TEST(MapControlPoints, TheSetUpStandsAPointOnEveryAreaAndKeepsTheFieldsFreeOfBui
   map->AddBuilding(map->MapToWorldPoint(2, 3, true));
   EXPECT_EQ(map->controlPoints[0]->buildingsCount(), 1);
   EXPECT_EQ(map->controlPoints[1]->buildingsCount(), 0);
+
+  // The only main area: always the free one until somebody owns it.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(map->GetFreeMainControlPoint(), map->controlPoints[0]);
+  map->controlPoints[0]->SetFaction(world.CreateObject("F")->AddComponent<Faction>());
+  EXPECT_EQ(map->GetFreeMainControlPoint(), nullptr);
+
+  // Mean distance from the point to the blocks of its zone: 0 for a zone without a point.
+  float sum = 0;
+  const auto* blocks = map->GetBuildingBlocks(1);
+  ASSERT_NE(blocks, nullptr);
+  for (const auto* b : *blocks)
+    sum += engine::Vector3::Distance(map->controlPoints[0]->position(), map->MapToWorldPoint(b->location, true));
+  EXPECT_FLOAT_EQ(map->GetBuildingRadius(1), sum / static_cast<float>(blocks->size()));
+  EXPECT_EQ(map->GetBuildingRadius(7), 0.0f);
 }
 
 }  // namespace
