@@ -1,20 +1,82 @@
-// The battle's scenario. Its set-up of the battle comes later; so far it only
-// holds the battle's factions, which the control points read at their Init.
+// The battle's director: the map, the factions and their controllers, the
+// teams, surrender and the end of the battle.
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "engine/core/object.h"
+#include "engine/core/event.h"
+#include "engine/core/world.h"
 
 class Faction;
+class FactionController;
+class Map;
 
 class Scenario : public engine::Component {
  public:
-  /// The scene's scenario, looked up once and kept until it is destroyed; null when there is none.
+  enum class Mode { Deathmatch = 0, Survival = 1, Domination = 2, Ranking = 3 };
+
+  /// The battle set-up handed over from the menu or the campaign.
+  struct Config {
+    struct Participant {
+      int faction = 0;
+      int resources = 0;
+      std::vector<std::string> technologies;
+      Participant() = default;
+      Participant(int f, int r, std::vector<std::string> t) : faction(f), resources(r), technologies(std::move(t)) {}
+      template <class V> void Fields(V& v) { v("faction", faction); v("resources", resources); v("technologies", technologies); }
+    };
+    int size = 0;
+    int setting = 0;
+    int resources = 0;  // minerals of every mineral field
+    Mode mode = Mode::Deathmatch;
+    int difficulty = 0;
+    bool pirates = false;
+    bool demo = false;
+    Participant player;
+    std::vector<Participant> enemies;
+
+    int participants() const { return static_cast<int>(enemies.size()) + (demo ? 0 : 1); }
+    template <class V> void Fields(V& v) {
+      v("size", size); v("setting", setting); v("resources", resources); v("mode", mode);
+      v("difficulty", difficulty); v("pirates", pirates); v("demo", demo); v("player", player); v("enemies", enemies);
+    }
+  };
+
+  /// One side of the battle.
+  struct Team {
+    std::vector<FactionController*> controllers;
+    std::vector<FactionController*> activeControllers;
+    void AddTeammate(FactionController* c);
+    void RemoveTeammate(FactionController* c);
+    bool Contains(const FactionController* c) const;
+    bool active() const { return !activeControllers.empty(); }
+    /// Every member's faction becomes an enemy of every member's faction of the other team (one direction).
+    void AddEnemy(const Team& other) const;
+    /// Every member learns whether the team still has an active member.
+    void ScenarioComplete() const;
+    void ScenarioComplete(bool success) const;
+  };
+
+  engine::Event<Scenario*> onCompleted;
+  Map* map = nullptr;
+  /// Faction templates; a participant's faction number indexes them.
+  std::vector<const engine::Template*> factionPrefabs;
+  std::vector<Faction*> factions;
+  std::vector<FactionController*> bots;
+
+  /// The scene's scenario, looked up once and kept until it is destroyed.
   static Scenario* Find();
 
-  /// Every faction of the battle, in the order of the faction templates.
-  std::vector<Faction*> factions;
+  Mode mode() const { return mode_; }
+  bool completed() const { return completed_; }
+  /// Ends the battle: raises onCompleted once; later calls do nothing.
+  void Complete();
+  virtual void Surrender(FactionController* controller);
+
+ protected:
+  Mode mode_ = Mode::Deathmatch;
+  bool completed_ = false;
 
  private:
   static inline engine::Ref<Scenario> cached;
