@@ -1,5 +1,7 @@
 // The game's entry point.
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,15 +15,22 @@
 #include "engine/gl/sdl_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_backend.h"
+#include "engine/core/json.h"
 #include "game/EngineHooks.h"
+#include "game/HeadlessBattle.h"
 #include "game/Scenes.h"
 
 namespace {
 void Usage() {
   std::printf(
       "usage: game [--headless] [--frames N]\n"
-      "  --headless   run without a window or sound\n"
-      "  --frames N   stop after N frames\n"
+      "       game --headless --battle FILE.json [--seed K] [--max-minutes M] [--summary FILE.json]\n"
+      "  --headless        run without a window or sound\n"
+      "  --frames N        stop after N frames\n"
+      "  --battle FILE     run the battle set up in FILE (a hand-over configuration) to its end\n"
+      "  --seed K          seed of the battle's random numbers (default 1)\n"
+      "  --max-minutes M   stop an unfinished battle after M game minutes (default 30)\n"
+      "  --summary FILE    write the battle's summary there as well as to the standard output\n"
       "  (SDL_VIDEODRIVER=offscreen draws with no display)\n");
 }
 
@@ -33,6 +42,35 @@ int RunHeadless(long frames) {
   world.RunFrames(static_cast<int>(frames));
   engine::Log::Info("Ironfield ran headless for " + std::to_string(frames) + " frames, ending in the scene \"" +
                     world.activeSceneName() + "\".");
+  return 0;
+}
+
+int RunBattle(const std::string& file, unsigned long seed, double maxMinutes, const std::string& summaryFile) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    engine::Log::Error("cannot read " + file);
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  HeadlessBattle battle;
+  std::string error;
+  if (!ParseBattleConfig(text.str(), battle.config, &error)) {
+    engine::Log::Error(file + ": " + error);
+    return 2;
+  }
+  battle.seed = static_cast<uint32_t>(seed);
+  battle.maxMinutes = maxMinutes;
+  std::string summary = engine::json::ToJson(battle.Run());
+  std::printf("%s\n", summary.c_str());
+  if (!summaryFile.empty()) {
+    std::ofstream out(summaryFile, std::ios::binary | std::ios::trunc);
+    out << summary << "\n";
+    if (!out) {
+      engine::Log::Error("cannot write " + summaryFile);
+      return 1;
+    }
+  }
   return 0;
 }
 
@@ -70,6 +108,9 @@ int RunWindow(long frames) {
 int main(int argc, char** argv) {
   long frames = -1;
   bool headless = false;
+  std::string battleFile, summaryFile;
+  unsigned long seed = 1;
+  double maxMinutes = 30;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -79,6 +120,14 @@ int main(int argc, char** argv) {
       frames = std::strtol(argv[++i], nullptr, 10);
     } else if (a == "--headless") {
       headless = true;
+    } else if (a == "--battle" && i + 1 < argc) {
+      battleFile = argv[++i];
+    } else if (a == "--seed" && i + 1 < argc) {
+      seed = std::strtoul(argv[++i], nullptr, 10);
+    } else if (a == "--max-minutes" && i + 1 < argc) {
+      maxMinutes = std::strtod(argv[++i], nullptr);
+    } else if (a == "--summary" && i + 1 < argc) {
+      summaryFile = argv[++i];
     } else {
       std::fprintf(stderr, "unknown option: %s\n", a.c_str());
       Usage();
@@ -88,7 +137,9 @@ int main(int argc, char** argv) {
 
   engine::Prefs::Store().Open(engine::PreferenceStore::DefaultFile());
   InstallEngineHooks();
-  int rc = headless ? RunHeadless(frames) : RunWindow(frames);
+  int rc = !battleFile.empty() ? RunBattle(battleFile, seed, maxMinutes, summaryFile)
+           : headless          ? RunHeadless(frames)
+                               : RunWindow(frames);
   engine::Prefs::Save();
   return rc;
 }

@@ -1,6 +1,7 @@
 #include "game/Scenes.h"
 
 #include "foundation/Boot.h"
+#include "game/BattleScene.h"
 
 void RegisterScenes(engine::World& world) {
   world.RegisterScene("Boot", [](engine::World& w) {
@@ -9,4 +10,5 @@ void RegisterScenes(engine::World& world) {
     boot->debugMode = false;
   });
   world.RegisterScene("Main", [](engine::World&) {});
+  world.RegisterScene("Map", BuildBattleScene);
 }

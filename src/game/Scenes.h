@@ -1,4 +1,4 @@
-// The game's scenes, by build index: "Boot" (0), then the menu "Main".
+// The game's scenes, by build index: "Boot" (0), the menu "Main", the battle "Map".
 #pragma once
 
 #include "engine/core/world.h"

@@ -1,0 +1,50 @@
+#include "game/BattleScene.h"
+
+#include <optional>
+
+#include "battle/HitController.h"
+#include "battle/SinglePlayerScenario.h"
+#include "content/battle/FactionTemplates.h"
+#include "content/battle/MapTemplates.h"
+#include "engine/core/log.h"
+#include "foundation/SceneResources.h"
+#include "map/FogOfWarController.h"
+#include "map/Map.h"
+#include "map/MapConfigLoader.h"
+#include "player/InteractiveElementsController.h"
+
+namespace {
+const std::optional<Map::MapConfigsManager>& MapSets() {
+  static const std::optional<Map::MapConfigsManager> sets = [] {
+    std::string error;
+    auto loaded = MapConfigLoader::LoadDefault(&error);
+    if (!loaded) engine::Log::Error(error);
+    return loaded;
+  }();
+  return sets;
+}
+}  // namespace
+
+void BuildBattleScene(engine::World& world) {
+  world.CreateObject("SceneResources")->AddComponent<SceneResources>();
+  world.CreateObject("HitController")->AddComponent<HitController>();
+  world.CreateObject("InteractiveElementsController")->AddComponent<InteractiveElementsController>();
+
+  Map* map = world.CreateObject("Map")->AddComponent<Map>();
+  map->fogController = world.CreateObject("FogOfWar")->AddComponent<FogOfWarController>();
+  map->controlPointTemplate = &content::ControlPointTemplate();
+  if (MapSets()) map->mapConfigsManager = *MapSets();
+
+  auto* scenario = world.CreateObject("Scenario")->AddComponent<SinglePlayerScenario>();
+  scenario->map = map;
+  scenario->factionPrefabs = content::FactionTemplates();
+  // The battle scene started on its own shows two corporations fighting it out.
+  scenario->demoConfig.size = 0;
+  scenario->demoConfig.resources = 1500;
+  scenario->demoConfig.demo = true;
+  scenario->demoConfig.enemies = {{0, 300, {}}, {1, 300, {}}};
+}
+
+SinglePlayerScenario* FindBattleScenario() {
+  return engine::World::current().FindObjectOfType<SinglePlayerScenario>();
+}

@@ -1,0 +1,82 @@
+#include "game/HeadlessBattle.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "battle/Faction.h"
+#include "battle/FactionController.h"
+#include "battle/FactionStatictics.h"
+#include "battle/SinglePlayerScenario.h"
+#include "engine/core/json.h"
+#include "engine/core/random.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/physics.h"
+#include "game/BattleScene.h"
+#include "game/Scenes.h"
+
+BattleSummary HeadlessBattle::Run() const {
+  auto started = std::chrono::steady_clock::now();
+  BattleSummary summary;
+  summary.seed = seed;
+
+  engine::World world;
+  engine::Navigation navigation(world);
+  engine::PhysicsScene physics(world);
+  engine::Random::InitState(seed);
+  RegisterScenes(world);
+  const Scenario::Config handed = config;
+  auto previousSource = SinglePlayerScenario::gameConfigSource;
+  SinglePlayerScenario::gameConfigSource = [&handed] { return &handed; };
+  world.LoadSceneNow("Map");
+  if (prepare) prepare(world);
+
+  SinglePlayerScenario* scenario = FindBattleScenario();
+  const int64_t maxSteps = std::llround(maxMinutes * 60.0 / static_cast<double>(world.fixedDeltaTime));
+  while (scenario && !scenario->completed() && !scenario->refused() && world.fixedStepCount() < maxSteps) {
+    world.Frame();
+    if (everyFrame) everyFrame(world);
+  }
+  SinglePlayerScenario::gameConfigSource = previousSource;
+
+  summary.steps = world.fixedStepCount();
+  summary.gameTime = static_cast<float>(static_cast<double>(summary.steps) * static_cast<double>(world.fixedDeltaTime));
+  if (scenario) {
+    summary.completed = scenario->completed();
+    for (Faction* f : scenario->factions) {
+      BattleSummary::FactionResult r;
+      r.name = f->gameObject().name();
+      r.id = f->id;
+      r.resources = f->resources();
+      r.liveUnits = static_cast<int>(f->units().size());
+      if (f->statictics)
+        r.statistics = {f->statictics->structures(), f->statictics->units(), f->statictics->loses(),
+                        f->statictics->minerals()};
+      if (summary.completed)
+        for (const Scenario::Team& team : scenario->teams)
+          for (FactionController* c : team.controllers)
+            if (c->faction() == f) r.outcome = team.active() ? "victory" : "defeat";
+      summary.factions.push_back(r);
+    }
+  }
+  summary.wallTime = std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
+  return summary;
+}
+
+bool ParseBattleConfig(const std::string& text, Scenario::Config& config, std::string* error) {
+  auto parsed = engine::json::Parse(text);
+  if (!parsed || !parsed->is_object()) {
+    if (error) *error = "not a JSON object";
+    return false;
+  }
+  engine::json::FromValue(*parsed, config);
+  int mode = static_cast<int>(config.mode);
+  if (mode < 0 || mode > 3) {
+    if (error) *error = "mode must be 0 (Deathmatch) to 3 (Ranking)";
+    return false;
+  }
+  if (config.enemies.empty() && config.demo) {
+    if (error) *error = "a demo battle needs at least one enemy";
+    return false;
+  }
+  return true;
+}

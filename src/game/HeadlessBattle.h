@@ -1,0 +1,59 @@
+// A battle run with no window and no sound at the fixed frame time, from a
+// hand-over configuration to its end: how tests, benchmarks and the bots are
+// exercised. The same configuration and seed give the same battle.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/Scenario.h"
+#include "engine/core/world.h"
+
+struct BattleSummary {
+  struct Statistics {
+    int structures = 0, units = 0, loses = 0, minerals = 0;
+    template <class V> void Fields(V& v) { v("structures", structures); v("units", units); v("loses", loses); v("minerals", minerals); }
+  };
+  struct FactionResult {
+    std::string name;
+    int id = 0;
+    /// "victory", "defeat", or "none" (no team, or the battle did not end).
+    std::string outcome = "none";
+    int resources = 0;
+    int liveUnits = 0;
+    Statistics statistics;
+    template <class V> void Fields(V& v) {
+      v("name", name); v("id", id); v("outcome", outcome); v("resources", resources);
+      v("liveUnits", liveUnits); v("statistics", statistics);
+    }
+  };
+  uint32_t seed = 0;
+  bool completed = false;
+  float gameTime = 0;
+  int64_t steps = 0;
+  std::vector<FactionResult> factions;
+  /// Real seconds the run took; the only field that differs between two runs of one battle.
+  float wallTime = 0;
+  template <class V> void Fields(V& v) {
+    v("seed", seed); v("completed", completed); v("gameTime", gameTime); v("steps", steps);
+    v("factions", factions); v("wallTime", wallTime);
+  }
+};
+
+struct HeadlessBattle {
+  Scenario::Config config;
+  uint32_t seed = 1;
+  /// Game minutes after which an unfinished battle is stopped.
+  double maxMinutes = 30;
+  /// Runs after the battle scene is built and before its first frame (tests place their controllers here).
+  std::function<void(engine::World&)> prepare;
+  /// Runs after every frame (tests check invariants here).
+  std::function<void(engine::World&)> everyFrame;
+
+  BattleSummary Run() const;
+};
+
+/// Reads a hand-over configuration from JSON text; false with the reason when it is not one.
+bool ParseBattleConfig(const std::string& text, Scenario::Config& config, std::string* error);
