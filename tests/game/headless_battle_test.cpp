@@ -40,6 +40,7 @@ TEST(HeadlessBattle, ConfigurationsAreChecked) {
   EXPECT_NE(error.find("mode"), std::string::npos);
   EXPECT_FALSE(ParseBattleConfig("[1]", c, &error));
   EXPECT_FALSE(ParseBattleConfig(R"({"demo":true,"enemies":[]})", c, &error));
+  c = {};
   ASSERT_TRUE(ParseBattleConfig(R"({"size":2,"pirates":true,"player":{"faction":3,"technologies":["A"]}})", c, &error));
   EXPECT_EQ(c.size, 2);
   EXPECT_TRUE(c.pirates);
