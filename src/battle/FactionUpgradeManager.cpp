@@ -75,9 +75,14 @@ void FactionUpgradeManager::Upgrade::Clear() {
 // --- the manager -------------------------------------------------------------
 
 FactionUpgradeManager::FactionUpgradeManager() = default;
-FactionUpgradeManager::~FactionUpgradeManager() {
+FactionUpgradeManager::~FactionUpgradeManager() = default;
+
+// While the scene goes away every object is still there during OnDestroy, not in the destructor.
+void FactionUpgradeManager::OnDestroy() {
   for (const ArmoryEntry& entry : entries_) entry.unit->onDestroyed.Remove(this, &FactionUpgradeManager::OnArmoryDestroyed);
+  entries_.clear();
   if (faction_) faction_->onBuildingAdded.Remove(this, &FactionUpgradeManager::OnBuildingAdded);
+  faction_ = nullptr;
 }
 
 void FactionUpgradeManager::Init(Faction& faction) {

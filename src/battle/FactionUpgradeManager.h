@@ -87,6 +87,11 @@ class FactionUpgradeManager : public engine::Component {
   FactionUpgradeManager();
   ~FactionUpgradeManager() override;
 
+ protected:
+  void OnDestroy() override;
+
+ public:
+
   /// The faction's living armories, in order of joining.
   const std::vector<Armory*>& armories() const { return armories_; }
   /// Started and not yet finished, cancelled or aborted, in start order.
