@@ -23,6 +23,10 @@ class FactionController : public AObject {
   /// Told once the battle is over: whether this controller's side won.
   virtual void ScenarioComplete(bool successful);
 
+  /// Makes the faction's technologies available: the tree's defaults, every node that is
+  /// free or researched (with its researched sub-technologies), and the buildings they need.
+  void InitTechnologies(const std::vector<std::string>& technologies);
+
   /// The free cell of the point's zone that makes the shortest walk from one of
   /// its mineral fields to the point's centre.
   bool GetOptimalRefineryLocation(const ControlPoint& controlPoint, engine::Vector3& location) const;

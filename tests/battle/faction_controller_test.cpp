@@ -75,3 +75,66 @@ TEST_F(StartSpotsTest, APointWithoutFieldsHasNeither) {
 }
 
 }  // namespace
+
+#include "battle/BuildingTechnology.h"
+#include "battle/Faction.h"
+#include "battle/PlatformTechnology.h"
+#include "battle/TechnologyTree.h"
+#include "battle/UpgradeTechnology.h"
+#include "battle/WeaponTechnology.h"
+
+namespace {
+
+TEST(InitTechnologies, FreeOrResearchedNodesWithTheirNamedUpgradesAndNeededBuildings) {
+  BuildingTechnology refinery, rocketLab, laserLab;
+  refinery.name = "Refinery";
+  rocketLab.name = "RocketLab";
+  laserLab.name = "LaserLab";
+  PlatformTechnology chassis, legs;
+  chassis.name = "Chassis";  // free
+  legs.name = "Legs";
+  legs.points = 3;
+  WeaponTechnology gun, rockets, laser;
+  gun.name = "Gun";
+  rockets.name = "Rockets";
+  rockets.points = 2;
+  rockets.requirements = {&rocketLab};
+  laser.name = "Laser";
+  laser.points = 4;
+  laser.requirements = {&laserLab};
+  UpgradeTechnology armour, legsArmour, gunBarrel;
+  armour.name = "ChassisArmour";
+  legsArmour.name = "LegsArmour";
+  gunBarrel.name = "GunBarrel";
+
+  TechnologyTree tree;
+  tree.defaultTechnologies = {&refinery};
+  tree.platforms = {{&chassis, {&armour}}, {&legs, {&legsArmour}}};
+  tree.weapons = {{&gun, {&gunBarrel}}, {&rockets, {}}, {&laser, {}}};
+
+  World world;
+  Faction* faction = world.CreateObject("F")->AddComponent<Faction>();
+  faction->technologyTree = &tree;
+  FactionController* controller = world.CreateObject("C")->AddComponent<FactionController>();
+  controller->Init(nullptr, faction, {});
+  // Researched: the rockets, the chassis armour, and the legs armour under legs that were never researched.
+  controller->InitTechnologies({"Rockets", "ChassisArmour", "LegsArmour"});
+  auto has = [&](const Technology& t) { return faction->IsTechnologyAvailable(&t); };
+  EXPECT_TRUE(has(refinery));
+  EXPECT_TRUE(has(chassis));        // free
+  EXPECT_TRUE(has(armour));         // named under an available node
+  EXPECT_FALSE(has(legs));          // not free, not researched
+  EXPECT_FALSE(has(legsArmour));    // its node is not available
+  EXPECT_TRUE(has(gun));
+  EXPECT_FALSE(has(gunBarrel));     // free node, but the upgrade needs its name
+  EXPECT_TRUE(has(rockets));
+  EXPECT_TRUE(has(rocketLab));      // brought by the rockets
+  EXPECT_FALSE(has(laser));
+  EXPECT_FALSE(has(laserLab));
+  // Weapons first, then platforms: each technology once.
+  std::vector<std::string> order;
+  for (const Technology* t : faction->availableTechnologies) order.push_back(t->name);
+  EXPECT_EQ(order, (std::vector<std::string>{"Refinery", "Gun", "Rockets", "RocketLab", "Chassis", "ChassisArmour"}));
+}
+
+}  // namespace
