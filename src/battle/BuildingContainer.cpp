@@ -1,4 +1,5 @@
 #include "battle/BuildingContainer.h"
+#include <utility>
 
 #include "engine/core/world.h"
 #include "foundation/SceneResources.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/curve.h"
+#include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "foundation/AObject.h"
 

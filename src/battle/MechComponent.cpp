@@ -78,9 +78,8 @@ void MechWeapon::SetBaseValues(WeaponKind kind, float damagePerSecond, float ran
 }
 
 void MechWeapon::Init(Mech* mech) {
-  // The root the template was made with; an aircraft may lend another below.
-  if (!ownRootElement) ownRootElement = rootElement ? rootElement : &goTransform();
-  rootElement = ownRootElement;
+  // An aircraft platform, set up first, may have lent its own transform as the root.
+  if (!rootElement) rootElement = &goTransform();
   MechComponent::Init(mech);
   if (technology) ReadTechnology();
   SetUpgradeLevel(UpgradeLevel(mech->faction(), 0));
@@ -102,6 +101,12 @@ void MechWeapon::Remove() {
 
 void MechWeapon::SetUpgradeLevel(int level) {
   damage_ = cooldown * (baseDamage + baseDamage * UPGRADE_BONUS * static_cast<float>(level));
+}
+
+void MechWeapon::Awake() {
+  // The root the template was made with, before any aircraft lends another.
+  ownRootElement = rootElement ? rootElement : &goTransform();
+  if (!rootElement) rootElement = ownRootElement;
 }
 
 void MechWeapon::Start() { hitController = HitController::Find(); }
@@ -140,6 +145,7 @@ void MechWeapon::LateUpdate() {
 void MechWeapon::Attack(Unit* unit) {
   if (!unit) return;
   Unit* source = mech();
+  if (!hitController) hitController = HitController::Find();
   // Without a hit controller in the scene a shot can only land at once.
   auto land = [&](float value, float delay) {
     if (hitController) {

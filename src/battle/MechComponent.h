@@ -136,6 +136,7 @@ class MechWeapon : public MechComponent {
   engine::Transform* aimElement() const { return rootElement; }
 
  protected:
+  void Awake() override;
   void Start() override;
   void LateUpdate() override;
 

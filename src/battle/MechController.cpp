@@ -61,8 +61,9 @@ void MechController::Defence(Unit* unit) {
   state_ = State::Defence;
 }
 
-void MechController::Start() {
-  RandomizeTick(20);
+void MechController::Start() { RandomizeTick(20); }
+
+void MechController::Awake() {
   if (!mech) return;
   // Kept for the object's whole life, across reuse from the pool: the mech, its
   // movement and this controller are parts of one body and die together.

@@ -49,6 +49,7 @@ class MechController : public AObject {
   void SetTarget(Unit* target) { target_.reset(target); }
 
  protected:
+  void Awake() override;
   void Start() override;
   void FixedUpdate() override;
 

@@ -1,6 +1,6 @@
 #include "battle/Turret.h"
 
-#include "battle/BuildingTechnology.h"
+#include "battle/TurretTechnology.h"
 #include "battle/Faction.h"
 #include "battle/HitController.h"
 #include "battle/MechComponent.h"
@@ -46,6 +46,7 @@ void Turret::LateUpdate() {
 void Turret::Attack() {
   Unit* t = target_.get();
   if (!t) return;
+  if (!hitController) hitController = HitController::Find();
   auto land = [&](float value, float delay) {
     if (hitController) {
       hitController->Add(t, value, delay, this);
