@@ -10,6 +10,8 @@ void ContainerAnimation::Play(std::function<void()> open, std::function<void()> 
   openCallback = std::move(open);
   finishCallback = std::move(finish);
   timer = 0;
+  // The clip starts at its first frame; it advances from the next frame on.
+  startFrame = engine::Time::frameCount();
   UnitAnimation::Play();
 }
 
@@ -23,7 +25,7 @@ void ContainerAnimation::OnFinishAnimation() {
 }
 
 void ContainerAnimation::Update() {
-  if (!isPlaying()) return;
+  if (!isPlaying() || engine::Time::frameCount() == startFrame) return;
   const float dt = engine::Time::deltaTime();
   if (dt <= 0) return;
   float before = timer;

@@ -8,6 +8,7 @@
 // battle keeps the same order and timing with or without the looks.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -50,6 +51,7 @@ class ContainerAnimation : public UnitAnimation {
   std::function<void()> openCallback;
   std::function<void()> finishCallback;
   float timer = 0;
+  int64_t startFrame = -1;
 };
 
 class BuildingContainer : public AObject {
