@@ -75,10 +75,8 @@ void FactionUpgradeManager::Upgrade::Clear() {
 // --- the manager -------------------------------------------------------------
 
 FactionUpgradeManager::FactionUpgradeManager() = default;
-FactionUpgradeManager::~FactionUpgradeManager() {
-  for (const ArmoryEntry& entry : entries_) entry.unit->onDestroyed.Remove(this, &FactionUpgradeManager::OnArmoryDestroyed);
-  if (faction_) faction_->onBuildingAdded.Remove(this, &FactionUpgradeManager::OnBuildingAdded);
-}
+// The faction and its buildings go with the battle scene, as the manager does.
+FactionUpgradeManager::~FactionUpgradeManager() = default;
 
 void FactionUpgradeManager::Init(Faction& faction) {
   faction_ = &faction;

@@ -78,3 +78,31 @@ bool TechnologyTree::CheckTechnologyByLevel(const Technology* technology,
   std::string wanted = (*chain)[static_cast<size_t>(technology->index)].name();
   return std::find(names.begin(), names.end(), wanted) != names.end();
 }
+
+std::vector<const Technology*> TechnologyTree::GetAvailableTechnologies(const std::vector<std::string>& names) const {
+  auto named = [&names](const std::string& wanted) { return std::find(names.begin(), names.end(), wanted) != names.end(); };
+  std::vector<const Technology*> available(defaultTechnologies.begin(), defaultTechnologies.end());
+  auto addOnce = [&available](const Technology* technology) {
+    if (technology && std::find(available.begin(), available.end(), technology) == available.end())
+      available.push_back(technology);
+  };
+  auto add = [&](const Technology* technology) {
+    addOnce(technology);
+    if (auto* part = dynamic_cast<const MechTechnology*>(technology))
+      for (const BuildingTechnology* requirement : part->requirements) addOnce(requirement);
+    // Without them a weapon's design on that kind of platform could never be ordered.
+    if (auto* weapon = dynamic_cast<const WeaponTechnology*>(technology)) {
+      addOnce(weapon->groundRequirement);
+      addOnce(weapon->airRequirement);
+    }
+  };
+  for (const std::vector<Node>* chain : {&weapons, &platforms, &supports})
+    for (const Node& node : *chain) {
+      if (!node.technology) continue;
+      if (node.technology->points != 0 && !named(node.name())) continue;
+      add(node.technology);
+      for (const UpgradeTechnology* sub : node.subtechnologies)
+        if (sub && named(sub->name)) add(sub);
+    }
+  return available;
+}

@@ -42,4 +42,11 @@ class TechnologyTree {
   /// For a weapon or platform, whether names holds the name of the node at the
   /// technology's index in its chain; false for anything else or an index off the chain.
   bool CheckTechnologyByLevel(const Technology* technology, const std::vector<std::string>& names) const;
+
+  /// What a participant who researched names may use in battle, in the order the
+  /// faction's list receives it: the defaults as they are; then the nodes of weapons,
+  /// platforms and supports that are free or named, each followed by its named
+  /// sub-technologies; every platform or weapon brings the buildings it requires
+  /// (a weapon's ground and air requirements included), each technology listed once.
+  std::vector<const Technology*> GetAvailableTechnologies(const std::vector<std::string>& names) const;
 };
