@@ -79,6 +79,8 @@ class Unit : public InteractiveElement {
  protected:
   /// The battle's map, found on first use.
   Map* map();
+  /// For kinds whose Init takes the steps of Unit::Init in an order of their own.
+  void SetFaction(Faction* faction) { faction_ = faction; }
 
  private:
   engine::Ref<Map> map_;

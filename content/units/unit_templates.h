@@ -1,0 +1,59 @@
+// The templates of one faction's units: its eleven buildings (or the pirates'
+// station), the mech body, the platforms and the weapons fitted to each, and
+// the construction crate. Health, prices, times, damage, range, speed and
+// supply come from the faction's technologies; what the templates add
+// (turning speeds, cooldowns, dock points, bounds, repair points) is authored
+// here. Models come later: the templates already carry the named child
+// transforms the units use ("Model", "Head", "FirePoint0"..., "WeaponRoot",
+// "Root", "View", "Shadow").
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/TechnologySet.h"
+#include "engine/core/world.h"
+
+namespace content {
+
+/// What a weapon template carries besides its technology.
+struct WeaponSettings {
+  float rotateSpeed = 180;
+  float attackAngle = 10;
+  /// Seconds between shots; must be above 0.
+  float cooldown = 1;
+  int firePoints = 1;
+};
+
+class UnitTemplates {
+ public:
+  /// Templates are named "<faction>.<unit>": the pool keeps instances by name,
+  /// and one faction's building must never come out of the pool for another.
+  std::string prefix;
+  /// By Building::Type value; a type the faction lacks has a template without a build step.
+  std::vector<engine::Template> buildings;
+  engine::Template mechBody;
+  /// By platform index.
+  std::vector<engine::Template> platforms;
+  /// weapons[platform][weapon]: every weapon of the tree, fitted to that platform.
+  std::vector<std::vector<engine::Template>> weapons;
+  engine::Template crate;
+
+  /// The templates of one faction; drone: the mining drone's template, none yet.
+  /// Null, with *error set, when an authored value cannot work (a cooldown that
+  /// is not above 0, a building without health).
+  static std::unique_ptr<UnitTemplates> Make(const TechnologySet::FactionTechnologies& faction,
+                                             const engine::Template* drone = nullptr, std::string* error = nullptr);
+
+  /// The authored settings of a weapon by its technology's name (defaults for unknown names).
+  static WeaponSettings WeaponSettingsFor(const std::string& technologyName);
+  /// Every weapon setting there is, by technology name, and the turret's.
+  static std::vector<std::pair<std::string, WeaponSettings>> AllWeaponSettings();
+
+  UnitTemplates() = default;
+  UnitTemplates(const UnitTemplates&) = delete;
+  UnitTemplates& operator=(const UnitTemplates&) = delete;
+};
+
+}  // namespace content

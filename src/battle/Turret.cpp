@@ -1,0 +1,66 @@
+#include "battle/Turret.h"
+
+#include "battle/TurretTechnology.h"
+#include "battle/Faction.h"
+#include "battle/HitController.h"
+#include "battle/MechComponent.h"
+#include "battle/MechFireAnimation.h"
+#include "foundation/Utils.h"
+
+void Turret::Start() {
+  RandomizeTick(20);
+  hitController = HitController::Find();
+}
+
+void Turret::OnInitiated() {
+  if (auto* t = dynamic_cast<const TurretTechnology*>(technology)) {
+    damage_ = t->damage * cooldown;
+    range_ = t->range;
+    weaponKind_ = t->kind;
+  }
+  reloadTimer = 0;
+  target_.reset();
+  element().SetLocalRotation(engine::Quaternion::identity());
+  Building::OnInitiated();
+}
+
+void Turret::FixedUpdate() {
+  if (!initiated() || !GetTick(DELAY) || !faction()) return;
+  target_.reset(faction()->FindTarget(position(), range_, weaponKind_, target_.get()));
+}
+
+void Turret::LateUpdate() {
+  const float dt = engine::Time::deltaTime();
+  if (dt <= 0) return;
+  if (reloadTimer > 0) reloadTimer -= dt;
+  Unit* t = target_.get();
+  if (!t) return;
+  if (!t->alive() || !Utils::IsRangeLow(t->position(), position(), range_)) {
+    target_.reset();
+    return;
+  }
+  float angle = AimTowards(element(), t->pivot(), rotateSpeed, dt);
+  if (reloadTimer <= 0 && angle <= attackAngle) Attack();
+}
+
+void Turret::Attack() {
+  Unit* t = target_.get();
+  if (!t) return;
+  if (!hitController) hitController = HitController::Find();
+  auto land = [&](float value, float delay) {
+    if (hitController) {
+      hitController->Add(t, value, delay, this);
+    } else if (t->alive()) {
+      t->Hit(Damage(this, value));
+    }
+  };
+  if (visible() && fireAnimation && fireAnimation->isMultiFire()) {
+    std::vector<float> delays = fireAnimation->MultiFire(t);
+    for (float delay : delays) land(damage_ / static_cast<float>(delays.size()), delay);
+  } else if (visible() && fireAnimation) {
+    land(damage_, fireAnimation->Fire(t));
+  } else {
+    land(damage_, 0);
+  }
+  reloadTimer = cooldown;
+}
