@@ -1,9 +1,6 @@
 #include "battle/FactionController.h"
 
-#include <algorithm>
-
 #include "battle/Faction.h"
-#include "battle/MechTechnology.h"
 #include "battle/Scenario.h"
 #include "battle/TechnologyTree.h"
 #include "map/BuildingGrid.h"
@@ -20,43 +17,11 @@ void FactionController::Init(Scenario* s, Faction* f, const std::vector<std::str
   faction_ = f;
 }
 
-namespace {
-bool Named(const std::vector<std::string>& names, const std::string& name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-void AddTechnologyToAvailable(Faction& faction, const Technology* technology) {
-  auto& available = faction.availableTechnologies;
-  auto listed = [&available](const Technology* t) {
-    return std::find(available.begin(), available.end(), t) != available.end();
-  };
-  if (!technology) return;
-  if (!listed(technology)) available.push_back(technology);
-  // A usable platform or weapon brings the buildings it needs.
-  if (auto* part = dynamic_cast<const MechTechnology*>(technology))
-    for (const BuildingTechnology* required : part->requirements)
-      if (required && !listed(required)) available.push_back(required);
-}
-
-void AddTechnologiesByNodes(Faction& faction, const std::vector<TechnologyTree::Node>& nodes,
-                            const std::vector<std::string>& names) {
-  for (const TechnologyTree::Node& node : nodes) {
-    if (!node.technology) continue;
-    if (node.technology->points != 0 && !Named(names, node.name())) continue;
-    AddTechnologyToAvailable(faction, node.technology);
-    for (const UpgradeTechnology* sub : node.subtechnologies)
-      if (sub && Named(names, sub->name)) AddTechnologyToAvailable(faction, sub);
-  }
-}
-}  // namespace
 
 void FactionController::InitTechnologies(const std::vector<std::string>& technologies) {
   if (!faction_ || !faction_->technologyTree) return;
-  const TechnologyTree& tree = *faction_->technologyTree;
-  for (const Technology* t : tree.defaultTechnologies) faction_->availableTechnologies.push_back(t);
-  AddTechnologiesByNodes(*faction_, tree.weapons, technologies);
-  AddTechnologiesByNodes(*faction_, tree.platforms, technologies);
-  AddTechnologiesByNodes(*faction_, tree.supports, technologies);
+  for (const Technology* t : faction_->technologyTree->GetAvailableTechnologies(technologies))
+    faction_->availableTechnologies.push_back(t);
 }
 
 void FactionController::AddEnemy(Faction* enemy) {
