@@ -1,6 +1,7 @@
 #include "content/battle/FactionTemplates.h"
 
-#include <array>
+#include <deque>
+#include <memory>
 #include <string>
 
 #include "battle/Faction.h"
@@ -8,30 +9,80 @@
 #include "battle/FactionOrderManager.h"
 #include "battle/FactionStatictics.h"
 #include "battle/FactionUpgradeManager.h"
+#include "battle/TechnologySet.h"
+#include "content/units/unit_templates.h"
+#include "engine/core/log.h"
 
 namespace content {
 namespace {
 
-// Object names are the base of each corporation's localisation tags.
-constexpr std::array<const char*, 4> CORPORATIONS = {"Helion", "Kestrel", "Orvant", "Vantor"};
+constexpr int CORPORATIONS = 4;
 
-engine::Template MakeFaction(int id) {
-  return {CORPORATIONS[static_cast<size_t>(id)], [id](engine::GameObject& root) {
+struct Catalogue {
+  std::unique_ptr<TechnologySet> technologies;
+  std::deque<std::unique_ptr<UnitTemplates>> units;  // stable addresses: templates point into them
+  std::deque<engine::Template> factions;
+  std::vector<const engine::Template*> corporations;
+  const engine::Template* pirates = nullptr;
+};
+
+engine::Template MakeFaction(int id, const TechnologySet::FactionTechnologies& data, const UnitTemplates* units) {
+  return {data.name, [id, &data, units](engine::GameObject& root) {
             auto* faction = root.AddComponent<Faction>();
             faction->id = id;
+            faction->technologyTree = data.tree;
             faction->orderManager = root.AddComponent<FactionOrderManager>();
             faction->upgradeManager = root.AddComponent<FactionUpgradeManager>();
-            faction->constructor = root.AddComponent<FactionConstructor>();
+            faction->upgradeManager->upgrades = data.UpgradeLines();
             faction->statictics = root.AddComponent<FactionStatictics>();
+            auto* constructor = root.AddComponent<FactionConstructor>();
+            faction->constructor = constructor;
+            constructor->faction = faction;
+            if (!units) return;
+            for (const engine::Template& b : units->buildings) constructor->buildings.push_back(b.build ? &b : nullptr);
+            constructor->containerPrefab = &units->crate;
+            constructor->mechPrefab = &units->mechBody;
+            const TechnologyTree& tree = *data.tree;
+            for (size_t p = 0; p < units->platforms.size(); ++p) {
+              FactionConstructor::MechBase base;
+              base.platfrom = &units->platforms[p];
+              base.platformTechnology = dynamic_cast<const PlatformTechnology*>(tree.platforms[p].technology);
+              for (size_t w = 0; w < units->weapons[p].size(); ++w) {
+                base.weapons.push_back(&units->weapons[p][w]);
+                base.weaponTechnologies.push_back(dynamic_cast<const WeaponTechnology*>(tree.weapons[w].technology));
+              }
+              constructor->mechBases.push_back(std::move(base));
+            }
           }};
+}
+
+const Catalogue& Load() {
+  static const Catalogue catalogue = [] {
+    Catalogue c;
+    std::string error;
+    c.technologies = TechnologyLoader::LoadDefault(&error);
+    if (!c.technologies) {
+      engine::Log::Error("The technologies could not be loaded: " + error);
+      return c;
+    }
+    const auto& factions = c.technologies->factions();
+    for (size_t i = 0; i < factions.size(); ++i) {
+      c.units.push_back(UnitTemplates::Make(factions[i], nullptr, &error));
+      c.factions.push_back(MakeFaction(static_cast<int>(i), factions[i], c.units.back().get()));
+      if (static_cast<int>(i) < CORPORATIONS)
+        c.corporations.push_back(&c.factions.back());
+      else if (factions[i].name == "Pirates")
+        c.pirates = &c.factions.back();
+    }
+    return c;
+  }();
+  return catalogue;
 }
 
 }  // namespace
 
-const std::vector<const engine::Template*>& FactionTemplates() {
-  static const std::array<engine::Template, 4> templates = {MakeFaction(0), MakeFaction(1), MakeFaction(2), MakeFaction(3)};
-  static const std::vector<const engine::Template*> list = {&templates[0], &templates[1], &templates[2], &templates[3]};
-  return list;
-}
+const TechnologySet* Technologies() { return Load().technologies.get(); }
+const std::vector<const engine::Template*>& FactionTemplates() { return Load().corporations; }
+const engine::Template* PiratesFactionTemplate() { return Load().pirates; }
 
 }  // namespace content

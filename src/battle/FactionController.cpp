@@ -1,6 +1,7 @@
 #include "battle/FactionController.h"
 
 #include "battle/Faction.h"
+#include "battle/FactionConstructor.h"
 #include "battle/Scenario.h"
 #include "battle/TechnologyTree.h"
 #include "map/BuildingGrid.h"
@@ -29,6 +30,17 @@ void FactionController::AddEnemy(Faction* enemy) {
 }
 
 void FactionController::ScenarioComplete(bool) {}
+
+void FactionController::SpawnDefaultRefinery() {
+  if (!faction_ || !faction_->constructor || !faction_->mainControlPoint()) return;
+  Vector3 location;
+  if (GetOptimalRefineryLocation(*faction_->mainControlPoint(), location))
+    faction_->constructor->ConstructBuilding(Building::Type::Refinery, location, false);
+}
+
+void FactionController::SpawnDefaultMech(Vector3 location, int platform, int weapon) {
+  if (faction_ && faction_->constructor) faction_->constructor->ConstructMech(platform, weapon, location);
+}
 
 bool FactionController::GetOptimalRefineryLocation(const ControlPoint& point, Vector3& location) const {
   Map* m = map();

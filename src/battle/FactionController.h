@@ -27,6 +27,11 @@ class FactionController : public AObject {
   /// free or researched (with its researched sub-technologies), and the buildings they need.
   void InitTechnologies(const std::vector<std::string>& technologies);
 
+  /// A refinery that stands at once (no crate, no payment) at the main point's best spot.
+  void SpawnDefaultRefinery();
+  /// A mech of that design at location, without payment or order.
+  void SpawnDefaultMech(engine::Vector3 location, int platform, int weapon);
+
   /// The free cell of the point's zone that makes the shortest walk from one of
   /// its mineral fields to the point's centre.
   bool GetOptimalRefineryLocation(const ControlPoint& controlPoint, engine::Vector3& location) const;

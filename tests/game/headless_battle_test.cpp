@@ -29,8 +29,8 @@ TEST(HeadlessBattle, TheSameConfigurationAndSeedGiveTheSameBattle) {
   EXPECT_EQ(WithoutWallTime(first), WithoutWallTime(again));
   EXPECT_EQ(first.steps, 600);
   ASSERT_EQ(first.factions.size(), 2u);
-  EXPECT_EQ(first.factions[0].name, "Helion");
-  EXPECT_EQ(first.factions[1].name, "Kestrel");
+  EXPECT_EQ(first.factions[0].name, "Ironclad");
+  EXPECT_EQ(first.factions[1].name, "Helix");
 }
 
 TEST(HeadlessBattle, ConfigurationsAreChecked) {
