@@ -30,6 +30,8 @@ engine::Template MakeFaction(int id, const TechnologySet::FactionTechnologies& d
   return {data.name, [id, &data, units](engine::GameObject& root) {
             auto* faction = root.AddComponent<Faction>();
             faction->id = id;
+            // Corporations fight over territory; the pirates raid but hold no ground.
+            faction->invader = id < CORPORATIONS;
             faction->technologyTree = data.tree;
             faction->orderManager = root.AddComponent<FactionOrderManager>();
             faction->upgradeManager = root.AddComponent<FactionUpgradeManager>();
