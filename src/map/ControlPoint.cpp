@@ -26,7 +26,7 @@ void ControlPoint::Init(Map* map, int zone, const std::vector<Map::Point>& miner
         mineralsPoints_.push_back(field);
     }
   }
-  if (Scenario* scenario = Scenario::Find()) factions = scenario->factions;
+  scenario_ = Scenario::Find();
   SetFaction(faction_);
 }
 
@@ -66,6 +66,10 @@ float ControlPoint::mineralsRate() const {
   return sum / static_cast<float>(mineralsPoints_.size());
 }
 
+const std::vector<Faction*>& ControlPoint::battleFactions() const {
+  return scenario_ ? scenario_->factions : factions;
+}
+
 int ControlPoint::GetTargetCounts(const Faction* faction) const {
   int count = 0;
   for (const Unit* unit : faction->units())
@@ -74,7 +78,7 @@ int ControlPoint::GetTargetCounts(const Faction* faction) const {
 }
 
 Faction* ControlPoint::FindChallenger(Faction* target) const {
-  const std::vector<Faction*>& candidates = target ? target->enemies() : factions;
+  const std::vector<Faction*>& candidates = target ? target->enemies() : battleFactions();
   int best = target ? GetTargetCounts(target) : 0;
   Faction* result = nullptr;
   for (Faction* candidate : candidates) {

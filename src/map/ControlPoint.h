@@ -15,6 +15,7 @@
 
 class ControlPointView;
 class Faction;
+class Scenario;
 class FogOfWarObserver;
 class MineralPoint;
 
@@ -60,8 +61,11 @@ class ControlPoint : public MapElement {
   int buildingsCount() const { return buildingsCount_; }
   Faction* challenger() const { return challenger_; }
   Faction* resistance() const { return resistance_; }
-  /// The battle's factions, from the scenario at Init.
+  /// The factions a point without a scenario considers (tests, tools).
   std::vector<Faction*> factions;
+  /// The battle's factions: the scenario's own list, read live because the factions
+  /// join the battle after the map (and its points) are set up; `factions` without one.
+  const std::vector<Faction*>& battleFactions() const;
 
   /// Building events of the map, by zone.
   void OnBuildingAdded(int zone);
@@ -84,6 +88,7 @@ class ControlPoint : public MapElement {
   Faction* challenger_ = nullptr;
   Faction* resistance_ = nullptr;
   int zone_ = 0;
+  Scenario* scenario_ = nullptr;
   Faction* faction_ = nullptr;
   std::vector<MineralPoint*> mineralsPoints_;
 };

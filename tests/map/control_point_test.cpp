@@ -297,7 +297,11 @@ TEST_F(ControlPointTest, InitSpawnsTheFieldsFacingThePointAndCountsItsZonesBuild
   point->Init(map, 3, {{12, 8}, {8, 4}});
   EXPECT_EQ(point->gameObject().name(), "ControlPoint[3]");
   EXPECT_EQ(point->zone(), 3);
-  EXPECT_EQ(point->factions, std::vector<Faction*>{a});
+  EXPECT_EQ(point->battleFactions(), std::vector<Faction*>{a});
+  // Factions that join the battle later are seen too.
+  Faction* late = MakeFaction("Late", true);
+  scenario->factions.push_back(late);
+  EXPECT_EQ(point->battleFactions(), (std::vector<Faction*>{a, late}));
   ASSERT_EQ(point->mineralsPoints().size(), 2u);
   for (MineralPoint* m : point->mineralsPoints()) {
     EXPECT_EQ(m->transform().parent(), &point->transform());
