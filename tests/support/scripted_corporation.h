@@ -1,0 +1,127 @@
+// A corporation scripted for tests and benchmarks (never shipped): it builds a
+// factory and depots, keeps its factory busy with the cheapest design, and
+// sends the army at the nearest enemy building, then onto the enemy's base.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "battle/Building.h"
+#include "battle/BuildingTechnology.h"
+#include "battle/Faction.h"
+#include "battle/FactionConstructor.h"
+#include "battle/FactionOrderManager.h"
+#include "battle/Factory.h"
+#include "battle/Mech.h"
+#include "battle/SinglePlayerScenario.h"
+#include "game/BattleScene.h"
+#include "game/HeadlessBattle.h"
+#include "map/BuildingGrid.h"
+#include "map/ControlPoint.h"
+#include "map/Map.h"
+
+namespace scripted {
+
+struct ScriptedCorporation : BotController {
+  using BotController::Init;
+  int attackAt = 6;
+  int mechsLost = 0;
+  std::vector<bool> told;
+
+  void Init(int botId, Scenario* s, Faction* f, const std::vector<std::string>& technologies, int difficulty) override {
+    BotController::Init(botId, s, f, technologies, difficulty);
+    InitTechnologies(technologies);
+    SpawnDefaultRefinery();
+    f->orderManager->onMechOrderCompleted.Add(this, &ScriptedCorporation::OnMechOrderCompleted);
+    f->onMechDestroyed.Add([this](Mech*) { ++mechsLost; });
+    f->onControlPointRemoved.Add([this](ControlPoint* p) {
+      if (p == faction()->mainControlPoint()) scenario->Surrender(this);
+    });
+  }
+  void ScenarioComplete(bool successful) override { told.push_back(successful); }
+
+  void FixedUpdate() override {
+    if (!faction() || !scenario || scenario->completed() || !GetTick(10)) return;
+    if (!Has<Factory>()) Build(Building::Type::Factory);
+    if (faction()->availableSupply() < 2 && faction()->supplyLimit() < faction()->maxSupply) Build(Building::Type::Depot);
+    OrderMechs();
+    Command();
+  }
+
+ private:
+  template <class T>
+  bool Has() const {
+    for (Unit* u : faction()->units())
+      if (dynamic_cast<T*>(u)) return true;
+    return false;
+  }
+  void Build(Building::Type type) {
+    const BuildingTechnology* tech = faction()->GetTechnologyByIndex<BuildingTechnology>(static_cast<int>(type));
+    if (!tech || !faction()->CheckPayment(tech->price)) return;
+    ControlPoint* home = faction()->mainControlPoint();
+    const auto* blocks = map()->GetBuildingBlocks(home->zone());
+    if (!blocks) return;
+    for (const BuildingBlock* b : *blocks) {
+      if (!map()->CheckBuildingLocation(b->location, home->zone(), Map::BUILDING_RANGE)) continue;
+      if (Map::Point::Distance(b->location, map()->WorldToMapPoint(home->position())) < 3) continue;
+      faction()->Payment(tech->price);
+      faction()->constructor->ConstructBuilding(type, map()->MapToWorldPoint(b->location, true), false);
+      return;
+    }
+  }
+  void OrderMechs() {
+    FactionOrderManager& orders = *faction()->orderManager;
+    Mech::Info info = faction()->constructor->GetMechInfo(0, 0);
+    if (orders.mechsOrders().size() >= 2 || !orders.isMeshOrderAvailable()) return;
+    if (faction()->availableSupply() < info.supply || !faction()->Payment(info.price)) return;
+    orders.AddMechOrder(info);
+  }
+  void OnMechOrderCompleted(FactionOrderManager::MechOrder* order) {
+    if (order->factory)
+      faction()->constructor->ConstructMech(order->platform, order->weapon, order->factory->GetSpawnPoint());
+  }
+  void Command() {
+    std::vector<Mech*> army;
+    for (Unit* u : faction()->units())
+      if (auto* m = dynamic_cast<Mech*>(u)) army.push_back(m);
+    if (static_cast<int>(army.size()) < attackAt) return;
+    Faction* enemy = faction()->enemies().empty() ? nullptr : faction()->enemies().front();
+    if (!enemy || !enemy->mainControlPoint()) return;
+    Unit* target = nullptr;
+    float best = engine::Mathf::Infinity;
+    for (Unit* u : faction()->targets()) {
+      if (!dynamic_cast<Building*>(u) || !u->alive()) continue;
+      float d = engine::Vector3::SqrDistance(u->position(), army.front()->position());
+      if (d < best) {
+        best = d;
+        target = u;
+      }
+    }
+    for (Mech* m : army) {
+      if (target)
+        m->Attack(target);
+      else
+        m->MoveTo(enemy->mainControlPoint()->position());
+    }
+  }
+};
+
+/// A demo battle between two scripted corporations on the map size given.
+inline HeadlessBattle Duel(uint32_t seed, int size = 0, int corporations = 2) {
+  HeadlessBattle b;
+  b.config.size = size;
+  b.config.resources = 1500;
+  b.config.mode = Scenario::Mode::Deathmatch;
+  b.config.demo = true;
+  for (int i = 0; i < corporations; ++i) b.config.enemies.push_back({i, 800, {}});
+  b.seed = seed;
+  b.maxMinutes = 20;
+  b.prepare = [](engine::World&) {
+    static const engine::Template corporation{"ScriptedCorporation",
+                                              [](engine::GameObject& g) { g.AddComponent<ScriptedCorporation>(); }};
+    FindBattleScenario()->botPrefab = &corporation;
+  };
+  return b;
+}
+
+}  // namespace scripted
