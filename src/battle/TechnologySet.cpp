@@ -234,6 +234,7 @@ class TechnologyLoaderAccess {
       if (!(range > 0)) doc.Fail(Doc::At(at, "upgrades"), "take all of the weapon's range");
       return t;
     });
+    technologiesRead_ = true;
   }
 
   void ReadUpgradeTables(const Doc& doc) {
@@ -353,7 +354,9 @@ class TechnologyLoaderAccess {
   template <class T>
   const T* Resolve(const Doc& doc, const std::string& name, const std::string& at, const char* what) {
     const Technology* found = set_.Find(name);
-    if (!found) doc.Fail(at, "names no technology listed before it: \"" + name + "\"");
+    if (!found)
+      doc.Fail(at, std::string(technologiesRead_ ? "names no technology" : "names no technology listed before it") +
+                       ": \"" + name + "\"");
     const T* typed = dynamic_cast<const T*>(found);
     if (!typed) doc.Fail(at, "\"" + name + "\" is not " + what);
     return typed;
@@ -460,6 +463,7 @@ class TechnologyLoaderAccess {
   }
 
   TechnologySet& set_;
+  bool technologiesRead_ = false;
 };
 
 namespace TechnologyLoader {

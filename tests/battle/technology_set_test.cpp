@@ -181,6 +181,8 @@ TEST_F(TechnologySetTest, AWrongFileIsRefusedNamingTheFileAndTheField) {
        "factions.json: factions[1].buildings[6] is \"Airport\" of index 7, not 6"},
       {"factions.json", [](Json& j) { j["factions"][2]["buildings"].erase(10); },
        "factions.json: factions[2].buildings lack \"LaserLab\", which \"Laser\" of its tree needs"},
+      {"trees.json", [](Json& j) { j["trees"][3]["supports"][0]["technology"] = "Bunker"; },
+       "trees.json: trees[3].supports[0].technology names no technology: \"Bunker\""},
       {"factions.json", [](Json& j) { j["factions"][3]["tree"] = "IronTree"; },
        "factions.json: factions[3].tree names no tree: \"IronTree\""},
   };
