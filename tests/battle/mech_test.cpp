@@ -270,6 +270,9 @@ TEST_F(MechsTest, PlatformAndWeaponTakeTheirFiguresAndTheFactionsLevels) {
   EXPECT_EQ(armor->level, 4);
   EXPECT_FLOAT_EQ(m->armor, 0.4f);
   EXPECT_FLOAT_EQ(aa->armor, 0.4f);
+  // However many levels the data had, a hit always does something.
+  m->platform()->SetUpgradeLevel(12);
+  EXPECT_FLOAT_EQ(m->armor, MechPlatform::MAX_ARMOR);
   // A dead mech no longer listens.
   m->Destroy();
   a->upgradeManager->StartUpgrade(FactionUpgradeManager::Upgrade::Type::Damage);
