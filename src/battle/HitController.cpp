@@ -1,5 +1,7 @@
 #include "battle/HitController.h"
 
+#include "battle/MechFireAnimation.h"
+
 #include <algorithm>
 
 #include "battle/Unit.h"
@@ -60,5 +62,24 @@ void HitController::FixedUpdate() {
     Damage damage(hit->source, hit->damage);
     RemoveHit(hit);
     if (target && target->alive()) target->Hit(damage);
+  }
+}
+
+void HitController::Shoot(HitController* controller, Unit* target, Unit* source, float damage,
+                          MechFireAnimation* animation, bool animate) {
+  if (!target) return;
+  auto land = [&](float value, float delay) {
+    if (controller)
+      controller->Add(target, value, delay, source);
+    else if (target->alive())
+      target->Hit(Damage(source, value));
+  };
+  if (animate && animation && animation->isMultiFire()) {
+    std::vector<float> delays = animation->MultiFire(target);
+    for (float delay : delays) land(damage / static_cast<float>(delays.size()), delay);
+  } else if (animate && animation) {
+    land(damage, animation->Fire(target));
+  } else {
+    land(damage, 0);
   }
 }

@@ -11,6 +11,8 @@
 
 class Unit;
 
+class MechFireAnimation;
+
 class HitController : public engine::Component {
  public:
   class Hit {
@@ -28,6 +30,11 @@ class HitController : public engine::Component {
 
   /// Queues the hit when delay > 0; otherwise it lands now, if the target is alive.
   void Add(Unit* target, float damage, float delay, Unit* source);
+  /// One shot of damage from source at target: split over the animation's projectiles
+  /// and delayed by their flight when the shooter is seen (animate), else at once.
+  /// Without a hit controller in the scene the damage can only land at once.
+  static void Shoot(HitController* controller, Unit* target, Unit* source, float damage,
+                    MechFireAnimation* animation, bool animate);
   void AddHit(Unit* target, float damage, float delay, Unit* source);
   void RemoveHit(Hit* hit);
 

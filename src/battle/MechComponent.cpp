@@ -145,23 +145,7 @@ void MechWeapon::LateUpdate() {
 
 void MechWeapon::Attack(Unit* unit) {
   if (!unit) return;
-  Unit* source = mech();
   if (!hitController) hitController = HitController::Find();
-  // Without a hit controller in the scene a shot can only land at once.
-  auto land = [&](float value, float delay) {
-    if (hitController) {
-      hitController->Add(unit, value, delay, source);
-    } else if (unit->alive()) {
-      unit->Hit(Damage(source, value));
-    }
-  };
-  if (visible() && fireAnimation && fireAnimation->isMultiFire()) {
-    std::vector<float> delays = fireAnimation->MultiFire(unit);
-    for (float delay : delays) land(damage_ / static_cast<float>(delays.size()), delay);
-  } else if (visible() && fireAnimation) {
-    land(damage_, fireAnimation->Fire(unit));
-  } else {
-    land(damage_, 0);
-  }
+  HitController::Shoot(hitController, unit, mech(), damage_, fireAnimation, visible());
   reloadTimer = cooldown;
 }

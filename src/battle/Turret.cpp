@@ -47,20 +47,6 @@ void Turret::Attack() {
   Unit* t = target_.get();
   if (!t) return;
   if (!hitController) hitController = HitController::Find();
-  auto land = [&](float value, float delay) {
-    if (hitController) {
-      hitController->Add(t, value, delay, this);
-    } else if (t->alive()) {
-      t->Hit(Damage(this, value));
-    }
-  };
-  if (visible() && fireAnimation && fireAnimation->isMultiFire()) {
-    std::vector<float> delays = fireAnimation->MultiFire(t);
-    for (float delay : delays) land(damage_ / static_cast<float>(delays.size()), delay);
-  } else if (visible() && fireAnimation) {
-    land(damage_, fireAnimation->Fire(t));
-  } else {
-    land(damage_, 0);
-  }
+  HitController::Shoot(hitController, t, this, damage_, fireAnimation, visible());
   reloadTimer = cooldown;
 }
