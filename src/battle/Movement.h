@@ -56,6 +56,7 @@ class Movement : public AObject {
   /// The agent's destination while moving, else where the unit stands.
   engine::Vector3 destination() const;
   int areaMask() const;
+  /// A lower number is made way for; 50 before the first Init.
   int avoidancePriority() const;
   void SetAvoidancePriority(int value);
   /// The agent, or null before the first Init.
