@@ -18,6 +18,7 @@
 #include "battle/Turret.h"
 #include "engine/core/log.h"
 #include "map/FogOfWarObserver.h"
+#include "map/MineralPoint.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -113,9 +114,11 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
   const std::string prefix = t->prefix;
 
   // --- the mining drone ---
-  // A trip from a refinery beside its field: 7 s of mining, 3 s of unloading and
-  // a second or two of travel bring 8 minerals in 11 to 12 s, so a refinery
-  // pays for itself in about two minutes.
+  // A trip from a refinery beside its field: 8 s of mining, 3 s of unloading and
+  // a second or so of travel bring 10 minerals in about 12 s, so a refinery
+  // pays for itself in about a minute and a half. A full load is what a
+  // mined-out crystal still yields, so a field's running dry shows on the
+  // crystals but never pays the drone more.
   t->drone.name = prefix + "Drone";
   t->drone.build = [](GameObject& g) {
     auto* d = g.AddComponent<Drone>();
@@ -127,9 +130,9 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
     d->statusRectSize = 1;
     d->speed = 2.5f;
     d->rotateSpeed = 180;
-    d->miningTime = 7;
+    d->miningTime = 8;
     d->uploadingTime = 3;
-    d->mineralsCapacity = 8;
+    d->mineralsCapacity = MineralPoint::MIN_EXTRACT_VALUE;
     d->movement = g.AddComponent<Movement>();
     d->movement->radius = 0.3f;
     d->movement->avoidanceType = engine::ObstacleAvoidance::Good;

@@ -16,6 +16,7 @@
 #include "battle/Movement.h"
 #include "battle/Refinery.h"
 #include "battle/Scenario.h"
+#include "battle/UnitPresentation.h"
 #include "battle_fixture.h"
 #include "content/battle/MapTemplates.h"
 #include "content/units/unit_templates.h"
@@ -289,6 +290,103 @@ TEST_F(DroneTest, ItTurnsToFaceTheCrystalWhileMiningAndTravelsWithItsPriorities)
   EXPECT_EQ(d->movement->avoidancePriority(), d->uploadingPriority);
   // It unloads at the refinery's edge.
   EXPECT_NEAR(Flat(d->position(), r->position()), r->bound, 0.2f);
+}
+
+/// A drone view and a status bar that only note what they are told.
+struct NoteView : engine::Component, DroneView {
+  std::vector<std::string>* log = nullptr;
+  Vector3 minedPoint;
+  void Note(const std::string& entry) {
+    // Mining is told every frame: one entry per run of it.
+    if (log && (log->empty() || log->back() != entry)) log->push_back(entry);
+  }
+  void Init(int colorScheme) override { Note("Init " + std::to_string(colorScheme)); }
+  void SetVisible(bool value) override { Note(value ? "Shown" : "Hidden"); }
+  void Loaded() override { Note("Loaded"); }
+  void Release() override { Note("Release"); }
+  void Mining(Vector3 point) override {
+    minedPoint = point;
+    Note("Mining");
+  }
+};
+
+struct NoteBar : engine::Component, UnitStatusBarView {
+  Vector3 pivot;
+  float status = -1, mark = 0;
+  bool shown = false;
+  int inits = 0;
+  void Init(Vector3 p) override {
+    pivot = p;
+    ++inits;
+  }
+  void Init(Vector3, float) override { ADD_FAILURE() << "the drone's bar has no selection frame"; }
+  void SetStatus(float rate) override { status = rate; }
+  void SetVisible(bool value) override { shown = value; }
+  void SetSelected(bool) override {}
+  void Mark(float time) override { mark = time; }
+};
+
+class DronePresentationTest : public DroneTest {
+ protected:
+  DronePresentationTest() {
+    refineryTemplate.build = [this](engine::GameObject& g) {
+      auto* r = g.AddComponent<Refinery>();
+      r->technology = &house;
+      r->dronePrefab = &lookedDrone;
+      r->respawnTime = 1;
+      r->dockPoint = {0, 0, 2};
+    };
+  }
+  std::vector<std::string> log;
+  int bars = 0;
+  engine::Template barTemplate{"Bar", [this](engine::GameObject& g) {
+    g.AddComponent<NoteBar>();
+    ++bars;
+  }};
+  engine::Template lookedDrone{"LookedDrone", [this](engine::GameObject& g) {
+    droneTemplate.build(g);
+    auto* d = g.GetComponent<Drone>();
+    auto* v = g.AddComponent<NoteView>();
+    v->log = &log;
+    d->view = v;
+    d->statusBarPrefab = &barTemplate;
+    d->statusBarOffset = {0, 1.5f, 0};
+  }};
+};
+
+TEST_F(DronePresentationTest, TheViewCarriesTheLoadHomeAndLasersOnlyWhileFacingTheCrystal) {
+  MakeMap({{6, 20}});
+  faction->id = 2;
+  Refinery* r = MakeRefinery({6, 15});
+  Drone* d = WaitForDrone(r);
+  ASSERT_NE(d, nullptr);
+  auto* bar = dynamic_cast<NoteBar*>(d->statusBar());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->pivot, Vector3(0, 1.5f, 0));
+  EXPECT_TRUE(bar->shown);
+  EXPECT_EQ(bar->status, 1.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"Init 2", "Shown"}));
+  ASSERT_GE(StepUntil(d, State::Mining), 0);
+  // Turned away: no laser until it faces the crystal again.
+  d->SetRotation(engine::Quaternion::Euler(0, 120, 0));
+  log.clear();
+  ASSERT_GE(StepUntil(d, State::None), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"Release", "Mining", "Loaded", "Release"}));
+  EXPECT_EQ(log.size(), 4u);
+  EXPECT_EQ(static_cast<NoteView*>(d->view)->minedPoint, d->miningSpot().point);
+
+  d->Hit({nullptr, 5});
+  EXPECT_FLOAT_EQ(bar->status, 0.75f);
+  d->Mark(2);
+  EXPECT_EQ(bar->mark, 2.0f);
+  // The bar is made once per drone: the replacement out of the pool keeps it.
+  d->Explose();
+  Drone* again = WaitForDrone(r);
+  ASSERT_EQ(again, d);
+  EXPECT_EQ(again->statusBar(), bar);
+  EXPECT_EQ(bars, 1);
+  EXPECT_EQ(bar->inits, 2);
+  EXPECT_EQ(bar->status, 1.0f);
 }
 
 // --- a generated battlefield -------------------------------------------------
