@@ -31,7 +31,7 @@ class Building : public Unit {
   };
   static constexpr int TYPES_COUNT = 11;
 
-  // Parts of the template; any of the presentation may be missing.
+  // Pieces of the template; any of the presentation may be missing.
   UnitModelView* view = nullptr;
   BuildingRepairController* repairController = nullptr;
   const engine::Template* explosionEffect = nullptr;

@@ -52,7 +52,7 @@ class Mech : public Unit {
     bool operator()(const Mech* a, const Mech* b) const { return Compare(a, b) < 0; }
   };
 
-  // Parts of the body template.
+  // Pieces of the body template.
   Movement* movement = nullptr;
   MechController* controller = nullptr;
   FogOfWarObserver* observer = nullptr;

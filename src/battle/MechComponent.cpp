@@ -1,5 +1,6 @@
 #include "battle/MechComponent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/Faction.h"
@@ -51,7 +52,7 @@ void MechPlatform::Init(Mech* mech) {
 }
 
 void MechPlatform::SetUpgradeLevel(int level) {
-  if (Mech* m = mech()) m->armor = UPGRADE_BONUS * static_cast<float>(level);
+  if (Mech* m = mech()) m->armor = std::min(MAX_ARMOR, UPGRADE_BONUS * static_cast<float>(level));
 }
 
 void MechPlatform::LateUpdate() {

@@ -63,6 +63,9 @@ class MechComponent : public AObject {
 /// The chassis: decides the mech's kind, health, speed and supply, and carries the armour upgrade.
 class MechPlatform : public MechComponent {
  public:
+  /// Armour never reaches 1, at which hits would do nothing at all.
+  static constexpr float MAX_ARMOR = 0.9f;
+
   const PlatformTechnology* technology = nullptr;
   /// May be missing.
   MovingAnimationView* movingAnimation = nullptr;
@@ -72,7 +75,7 @@ class MechPlatform : public MechComponent {
   float speed() const { return speed_; }
 
   void Init(Mech* mech) override;
-  /// Armour 0.1 per level; the unit keeps it below 1.
+  /// Armour 0.1 per level, at most MAX_ARMOR.
   void SetUpgradeLevel(int level) override;
 
  protected:

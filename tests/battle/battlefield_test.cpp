@@ -13,6 +13,7 @@
 #include "battle/MechComponent.h"
 #include "battle/MechController.h"
 #include "battle/Movement.h"
+#include "battle/Refinery.h"
 #include "content/units/unit_templates.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation.h"
@@ -152,6 +153,32 @@ TEST_P(MechsOnAGeneratedMap, TwentyMechsOrderedAcrossTheMapAllArrive) {
                               << engine::ToString(goals[i]);
   std::printf("size %d seed %u: twenty mechs over %.1f units of path arrived in %.1f s of game time (bound %.1f s)\n", size, seed, longest, took,
               bound);
+}
+
+TEST(BuildingsOnAGeneratedMap, ABuildingHoldsItsCellAndZoneWhileItStands) {
+  Battlefield b(0, 2, 5);
+  ASSERT_TRUE(b.ready);
+  auto technologies = TechnologyLoader::LoadDefault();
+  ASSERT_TRUE(technologies);
+  auto templates = content::UnitTemplates::Make(technologies->factions().front());
+  ASSERT_TRUE(templates);
+  engine::GameObject* fo = b.world.CreateObject("Ironclad");
+  Faction* faction = fo->AddComponent<Faction>();
+  faction->Init(nullptr, 100, true);
+  const Map::Area& base = b.map->data().mainAreas[0];
+  Vector3 at = b.map->MapToWorldPoint(base.center + Map::Point(2, 2), true);
+  ASSERT_TRUE(b.map->CheckBuildingLocation(at));
+  auto* refinery = Unit::Instantiate<Refinery>(templates->buildings[0], at, engine::Quaternion::identity());
+  refinery->Init(faction);
+  EXPECT_EQ(refinery->zone(), base.zone);
+  EXPECT_FALSE(b.map->CheckBuildingLocation(at));
+  EXPECT_FLOAT_EQ(refinery->health, technologies->factions().front().buildings[0]->health);
+  // The drone unloads at the refinery's edge, on the ground it walks on.
+  Vector3 upload = refinery->GetUploadPoint(at + Vector3(5, 0, 0));
+  EXPECT_NEAR(Vector3::Distance(upload, at), refinery->bound, 0.6f);
+  EXPECT_TRUE(b.map->CheckNavMeshPoint(upload, Movement::GROUND_AREA_MASK, 0.05f));
+  refinery->Explose();
+  EXPECT_TRUE(b.map->CheckBuildingLocation(at));
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndSeeds, MechsOnAGeneratedMap,

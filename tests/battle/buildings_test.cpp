@@ -38,6 +38,25 @@ struct NoteDrone : AObject, RepairDroneView {
   }
 };
 
+/// A status bar that only remembers what it was told.
+struct NoteBar : AObject, UnitStatusBarView {
+  Vector3 pivot;
+  float size = 0, status = -1, marked = 0;
+  bool shown = false, selected = false;
+  void Init(Vector3 p) override {
+    pivot = p;
+    status = 1;
+  }
+  void Init(Vector3 p, float s) override {
+    size = s;
+    Init(p);
+  }
+  void SetStatus(float rate) override { status = rate; }
+  void SetVisible(bool value) override { shown = value; }
+  void SetSelected(bool value) override { selected = value; }
+  void Mark(float time) override { marked = time; }
+};
+
 class BuildingsTest : public ::testing::Test, public UnitsFixture {
  protected:
   BuildingsTest() {
@@ -309,6 +328,37 @@ TEST_F(BuildingsTest, AnArmoryResearchesTheStartedUpgradeAndGivesItBackWhenItFal
   EXPECT_EQ(aborted, 1);
   EXPECT_EQ(armor->level, 1);
   EXPECT_FALSE(armor->processing());
+}
+
+TEST_F(BuildingsTest, TheStatusBarIsMadeOnceAndFollowsTheBuildingAcrossReuse) {
+  engine::Template bar{"Bar", [](engine::GameObject& g) { g.AddComponent<NoteBar>(); }};
+  engine::Template barred{"Barred", [&](engine::GameObject& g) {
+    auto* b = g.AddComponent<Building>();
+    b->technology = &house;
+    b->statusBarPrefab = &bar;
+    b->statusBarOffset = {0, 3, 0};
+    b->statusRectSize = 4;
+  }};
+  Faction* a = MakeArmy();
+  Building* b = Spawn<Building>(barred, a, {10, 0, 10});
+  auto* note = dynamic_cast<NoteBar*>(b->statusBar());
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->transform().parent(), &b->transform());
+  EXPECT_EQ(note->pivot, Vector3(0, 3, 0));
+  EXPECT_EQ(note->size, 4);
+  EXPECT_TRUE(note->shown);  // no fog in this scene: in plain sight
+  b->Hit(Damage(nullptr, 100));
+  EXPECT_FLOAT_EQ(note->status, 0.8f);
+  b->SetSelect(true);
+  b->Mark(2);
+  EXPECT_TRUE(note->selected);
+  EXPECT_EQ(note->marked, 2);
+  b->Destroy();
+  Building* again = Spawn<Building>(barred, a, {20, 0, 10});
+  ASSERT_EQ(again, b);
+  EXPECT_EQ(again->statusBar(), note);
+  EXPECT_EQ(note->status, 1);
+  EXPECT_EQ(b->gameObject().GetComponentsInChildren<NoteBar>().size(), 1u);
 }
 
 // --- repair -------------------------------------------------------------------

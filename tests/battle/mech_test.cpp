@@ -270,6 +270,9 @@ TEST_F(MechsTest, PlatformAndWeaponTakeTheirFiguresAndTheFactionsLevels) {
   EXPECT_EQ(armor->level, 4);
   EXPECT_FLOAT_EQ(m->armor, 0.4f);
   EXPECT_FLOAT_EQ(aa->armor, 0.4f);
+  // However many levels the data had, a hit always does something.
+  m->platform()->SetUpgradeLevel(12);
+  EXPECT_FLOAT_EQ(m->armor, MechPlatform::MAX_ARMOR);
   // A dead mech no longer listens.
   m->Destroy();
   a->upgradeManager->StartUpgrade(FactionUpgradeManager::Upgrade::Type::Damage);
@@ -351,6 +354,43 @@ TEST_F(MechsTest, AWeaponTurnsToItsTargetAndBackToRestWhenItHasNone) {
   Frames(static_cast<int>(1.1f / STEP));
   EXPECT_FALSE(w->aimed());
   EXPECT_EQ(w->aimElement()->localRotation(), engine::Quaternion::identity());
+}
+
+}  // namespace
+
+namespace {
+
+/// Two squads meet on the open field and fight for twenty seconds; returns what is left of them.
+std::vector<float> Skirmish() {
+  UnitsFixture f;
+  Faction* a = f.MakeArmy("A");
+  Faction* b = f.MakeArmy("B");
+  a->AddEnemy(b);
+  b->AddEnemy(a);
+  std::vector<Mech*> all;
+  for (int i = 0; i < 5; ++i) {
+    all.push_back(f.MakeMech(a, {10, 0, 10.0f + 2.0f * static_cast<float>(i)}));
+    all.push_back(f.MakeMech(b, {30, 0, 10.0f + 2.0f * static_cast<float>(i)}));
+  }
+  for (Mech* m : all) m->MoveTo({20, 0, 14});
+  f.Frames(static_cast<int>(20 / UnitsFixture::STEP));
+  std::vector<float> state;
+  for (Mech* m : all) {
+    state.push_back(m->alive() ? m->injury() : -1);
+    state.push_back(m->position().x);
+    state.push_back(m->position().z);
+  }
+  return state;
+}
+
+TEST(MechsSkirmish, TheSameBattleRunsTheSameWayTwice) {
+  std::vector<float> first = Skirmish();
+  std::vector<float> second = Skirmish();
+  EXPECT_EQ(first, second);
+  // And it was a fight: someone was hurt or killed.
+  bool fought = false;
+  for (size_t i = 0; i < first.size(); i += 3) fought = fought || first[i] != 0;
+  EXPECT_TRUE(fought);
 }
 
 }  // namespace
