@@ -28,7 +28,7 @@ class Drone : public RefineryDrone {
   /// Degrees within which the drone faces its crystal and mines.
   static constexpr float MIN_MINNING_ANGLE = 1.0f;
 
-  // Parts of the drone's template; any may be missing.
+  // Pieces of the drone's template; any may be missing.
   Movement* movement = nullptr;
   DroneView* view = nullptr;
   /// Tells a drone of a non-allied faction when the fog shows or hides it.

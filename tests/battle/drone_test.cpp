@@ -201,6 +201,21 @@ INSTANTIATE_TEST_SUITE_P(Ties, DroneFieldTest,
                                            Tie{"SecondListedNearer", {{6, 4}, {6, 20}}, 12.5f, 1}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST_F(DroneTest, ADroneAlreadyStandingOnItsSpotStartsMiningThere) {
+  // The movement does not set off for where the drone already is, and so never
+  // reports an arrival: the drone must not wait for one.
+  MakeMap({{6, 20}});
+  Refinery* r = MakeRefinery({3, 12});
+  const Vector3 spot = map->controlPoints[0]->mineralsPoints()[0]->crystals[0].GetMiningPosition();
+  Drone* d = Unit::Instantiate<Drone>(droneTemplate, spot, engine::Quaternion::identity());
+  d->Init(r);
+  // Mining from its first acting step, without a step of travel.
+  ASSERT_GE(StepUntil(d, State::Mining, Drone::DELAY), 0);
+  EXPECT_EQ(d->timer(), d->miningTime);
+  ASSERT_GE(StepUntil(d, State::Uploading), 0);
+  EXPECT_EQ(d->minerals(), 8);
+}
+
 struct Timing {
   float seconds;
   int actingSteps;
