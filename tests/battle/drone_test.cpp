@@ -23,6 +23,7 @@
 #include "engine/nav/navigation.h"
 #include "map/ControlPoint.h"
 #include "map/FogOfWarController.h"
+#include "map/FogOfWarObserver.h"
 #include "map/Map.h"
 #include "map/MapConfigLoader.h"
 #include "map/MapData.h"
@@ -387,7 +388,6 @@ TEST_F(DronePresentationTest, TheViewCarriesTheLoadHomeAndLasersOnlyWhileFacingT
   log.clear();
   ASSERT_GE(StepUntil(d, State::None), 0);
   EXPECT_EQ(log, (std::vector<std::string>{"Release", "Mining", "Loaded", "Release"}));
-  EXPECT_EQ(log.size(), 4u);
   EXPECT_EQ(static_cast<NoteView*>(d->view)->minedPoint, d->miningSpot().point);
 
   d->Hit({nullptr, 5});
@@ -489,6 +489,7 @@ TEST_P(DroneOnAGeneratedMap, ItsTripsRaiseTheIncomeTripByTripAndALostDroneIsRepl
   EXPECT_EQ(first->mineralPoint(), first->FindMineralPoint());
   EXPECT_FALSE(first->visible());
   EXPECT_TRUE(first->disable);
+  EXPECT_EQ(first->observer->mode(), FogOfWarObserver::Mode::Listener);
   for (size_t i = 0; i < income.size(); ++i) {
     EXPECT_EQ(income[i], first->mineralsCapacity) << "trip " << i;
     EXPECT_EQ(faction->statictics->minerals(), 4 * first->mineralsCapacity);
@@ -510,6 +511,7 @@ TEST_P(DroneOnAGeneratedMap, ItsTripsRaiseTheIncomeTripByTripAndALostDroneIsRepl
   EXPECT_FALSE(first->initiated());
   // Off the navigation mesh while it waits in the pool.
   EXPECT_FALSE(first->movement->agent()->enabled());
+  EXPECT_EQ(first->observer->mode(), FogOfWarObserver::Mode::None);
   const float respawn = refinery->respawnTime;
   float waited = StepWhile(b, [&] { return refinery->drone() == nullptr; }, respawn + 2);
   EXPECT_NEAR(waited, respawn, 2 * b.world.fixedDeltaTime + dt);
