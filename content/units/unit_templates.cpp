@@ -7,6 +7,7 @@
 #include "battle/BuildingContainer.h"
 #include "battle/BuildingRepairController.h"
 #include "battle/Depot.h"
+#include "battle/Drone.h"
 #include "battle/Factory.h"
 #include "battle/Mech.h"
 #include "battle/MechComponent.h"
@@ -17,6 +18,7 @@
 #include "battle/Turret.h"
 #include "engine/core/log.h"
 #include "map/FogOfWarObserver.h"
+#include "map/MineralPoint.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -110,6 +112,37 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
   auto t = std::make_unique<UnitTemplates>();
   t->prefix = faction.name + ".";
   const std::string prefix = t->prefix;
+
+  // --- the mining drone ---
+  // A trip from a refinery beside its field: 8 s of mining, 3 s of unloading and
+  // a second or so of travel bring 10 minerals in about 12 s, so a refinery
+  // pays for itself in about a minute and a half. A full load is what a
+  // mined-out crystal still yields, so a field's running dry shows on the
+  // crystals but never pays the drone more.
+  t->drone.name = prefix + "Drone";
+  t->drone.build = [](GameObject& g) {
+    auto* d = g.AddComponent<Drone>();
+    d->kind = Unit::Kind::Ground;
+    d->health = 60;
+    d->bound = 0.5f;
+    d->attackPriority = 1;
+    d->statusBarOffset = {0, 1.2f, 0};
+    d->statusRectSize = 1;
+    d->speed = 2.5f;
+    d->rotateSpeed = 180;
+    d->miningTime = 8;
+    d->uploadingTime = 3;
+    d->mineralsCapacity = MineralPoint::MIN_EXTRACT_VALUE;
+    d->movement = g.AddComponent<Movement>();
+    d->movement->radius = 0.3f;
+    d->movement->avoidanceType = engine::ObstacleAvoidance::Good;
+    // Close enough to a spot beside the crystal; other drones may stand nearby.
+    d->movement->stoppingDistance = 0.1f;
+    d->observer = g.AddComponent<FogOfWarObserver>();
+    d->observer->dynamic = true;
+    Child(g, "Model");
+  };
+  if (!drone) drone = &t->drone;
 
   // --- buildings ---
   t->buildings.resize(faction.buildings.size());

@@ -1,9 +1,9 @@
 // The templates of one faction's units: its eleven buildings (or the pirates'
-// station), the mech body, the platforms and the weapons fitted to each, and
-// the construction crate. Health, prices, times, damage, range, speed and
+// station), the mining drone, the mech body, the platforms and the weapons
+// fitted to each, and the construction crate. Health, prices, times, damage, range, speed and
 // supply come from the faction's technologies; what the templates add
-// (turning speeds, cooldowns, dock points, bounds, repair points) is authored
-// here. Models come later: the templates already carry the named child
+// (turning speeds, cooldowns, dock points, bounds, repair points, the drone's
+// whole trip) is authored here. Models come later: the templates already carry the named child
 // transforms the units use ("Model", "Head", "FirePoint0"..., "WeaponRoot",
 // "Root", "View", "Shadow").
 #pragma once
@@ -33,6 +33,8 @@ class UnitTemplates {
   std::string prefix;
   /// By Building::Type value; a type the faction lacks has a template without a build step.
   std::vector<engine::Template> buildings;
+  /// The refinery's mining drone.
+  engine::Template drone;
   engine::Template mechBody;
   /// By platform index.
   std::vector<engine::Template> platforms;
@@ -40,7 +42,8 @@ class UnitTemplates {
   std::vector<std::vector<engine::Template>> weapons;
   engine::Template crate;
 
-  /// The templates of one faction; drone: the mining drone's template, none yet.
+  /// The templates of one faction; drone: a mining drone's template for the
+  /// refineries in place of the faction's own (the caller keeps it alive).
   /// Null, with *error set, when an authored value cannot work (a cooldown that
   /// is not above 0, a building without health).
   static std::unique_ptr<UnitTemplates> Make(const TechnologySet::FactionTechnologies& faction,

@@ -36,6 +36,20 @@ class UnitModelView {
   virtual void SetVisible(bool value) = 0;
 };
 
+/// A mining drone's model, its mining laser and the mineral it carries home.
+class DroneView {
+ public:
+  virtual ~DroneView() = default;
+  virtual void Init(int colorScheme) = 0;
+  virtual void SetVisible(bool value) = 0;
+  /// The drone has mined: it shows the mineral it carries.
+  virtual void Loaded() = 0;
+  /// No laser, no mineral: unloaded, or still turning toward the crystal.
+  virtual void Release() = 0;
+  /// Laser, particles and sound on the crystal's point (world space); called every frame it mines.
+  virtual void Mining(engine::Vector3 point) = 0;
+};
+
 /// A mech's marker on the minimap.
 class MiniMapMarker {
  public:
