@@ -46,19 +46,28 @@ class ConstructorTest : public ::testing::Test {
   SinglePlayerScenario* scenario = nullptr;
   Faction* player = nullptr;
   FactionConstructor* constructor = nullptr;
+
+  size_t Buildings() const {
+    size_t n = 0;
+    for (Unit* u : player->units()) n += dynamic_cast<Building*>(u) != nullptr;
+    return n;
+  }
 };
 
 TEST_F(ConstructorTest, RaisesBuildingsAtOnceOrInACrate) {
   ASSERT_EQ(constructor->buildings.size(), 11u);
   Vector3 spot;
   ASSERT_TRUE(scenario->playerController->GetOptimalRefineryLocation(*player->mainControlPoint(), spot));
-  size_t before = player->units().size();
+  size_t before = Buildings();
   constructor->ConstructBuilding(Building::Type::Refinery, spot, false);
-  ASSERT_EQ(player->units().size(), before + 1);
-  EXPECT_NE(dynamic_cast<Refinery*>(player->units().back()), nullptr);
+  ASSERT_EQ(Buildings(), before + 1);
+  Refinery* refinery = nullptr;
+  for (Unit* u : player->units())
+    if (auto* r = dynamic_cast<Refinery*>(u)) refinery = r;
+  ASSERT_NE(refinery, nullptr);
 
   constructor->ConstructBuilding(99, spot, false);  // no such building: nothing
-  EXPECT_EQ(player->units().size(), before + 1);
+  EXPECT_EQ(Buildings(), before + 1);
 
   int started = 0;
   constructor->onBuildingStartConstruction.Add([&](FactionConstructor* c, Building* b) {
@@ -69,10 +78,11 @@ TEST_F(ConstructorTest, RaisesBuildingsAtOnceOrInACrate) {
   Vector3 depotAt = player->mainControlPoint()->position() + Vector3{-2, 0, -2};
   constructor->ConstructBuilding(Building::Type::Depot, depotAt, true);
   EXPECT_EQ(started, 1);
-  EXPECT_EQ(player->units().size(), before + 1);  // still in its crate
+  EXPECT_EQ(Buildings(), before + 1);  // still in its crate
   int limit = player->supplyLimit();
   world.RunFrames(90);  // the crate falls and opens
-  EXPECT_EQ(player->units().size(), before + 2);
+  EXPECT_EQ(Buildings(), before + 2);
+  EXPECT_NE(refinery->drone(), nullptr);  // the refinery has sent out its mining drone
   EXPECT_GT(player->supplyLimit(), limit);
 }
 

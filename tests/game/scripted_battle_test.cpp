@@ -71,6 +71,7 @@ TEST(ScriptedBattle, TwoCorporationsFightItOutToOneWinner) {
     const auto& f = summary.factions[i];
     winners += f.outcome == "victory";
     EXPECT_GT(f.statistics.units, 0) << f.name;
+    EXPECT_GT(f.statistics.minerals, 0) << f.name;  // the drones brought minerals home
     ASSERT_EQ(lost.size(), 2u);
     EXPECT_EQ(f.statistics.loses, lost[i]) << f.name;
   }
