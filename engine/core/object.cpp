@@ -144,6 +144,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   gameObject_->UpdateActiveInHierarchy();
   gameObject_->world().RefreshTree(*gameObject_);
+  // Under a parent that is going away, the object goes with it.
+  if (parent_ && parent_->gameObject().destroyed() && !gameObject_->destroyed()) Object::Destroy(gameObject_);
 }
 
 Transform* Transform::root() {
@@ -252,6 +254,11 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  // Added to an object that is already going away: it goes with it, never running.
+  if (destroyed()) {
+    raw->destroyed_ = true;
+    return;
+  }
   world_->Register(raw);
 }
 

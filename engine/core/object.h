@@ -225,6 +225,7 @@ class Component : public Object {
   bool started_ = false;
   bool running_ = false;  // OnEnable has run without a matching OnDisable
   bool startQueued_ = false;
+  bool destroyNotified_ = false;  // OnDisable/OnDestroy of its destruction have run
   uint8_t callbacks_ = kFixed | kUpdate | kLate;
 };
 

@@ -7,24 +7,28 @@
 
 namespace engine {
 namespace {
-World* gCurrent = nullptr;
+// Alive worlds, oldest first; the newest is the current one.
+std::vector<World*>& Worlds() {
+  static std::vector<World*> worlds;
+  return worlds;
 }
+}  // namespace
 
-World::World() : previous_(gCurrent) { gCurrent = this; }
+World::World() { Worlds().push_back(this); }
 
 World::~World() {
   for (auto& o : objects_)
     if (!o->destroyed()) RequestDestroy(o.get());
   FlushDestroyed();
-  gCurrent = previous_;
+  std::erase(Worlds(), this);
 }
 
 World& World::current() {
-  assert(gCurrent && "no World exists");
-  return *gCurrent;
+  assert(!Worlds().empty() && "no World exists");
+  return *Worlds().back();
 }
 
-bool World::exists() { return gCurrent != nullptr; }
+bool World::exists() { return !Worlds().empty(); }
 
 // --- objects --------------------------------------------------------------
 
@@ -107,7 +111,10 @@ void World::RefreshTree(GameObject& o) {
   for (auto& c : o.components_) cs.push_back(c.get());
   for (Component* c : cs) {
     if (!c->awoken_) {
-      if (building_ == 0) Wake(c);
+      if (building_ == 0)
+        Wake(c);
+      else
+        pendingWake_.push_back(c);  // woken with everything the build makes
     } else {
       RefreshRunning(c);
     }
@@ -235,23 +242,23 @@ void World::MarkDestroyed(GameObject& o) {
 
 void World::FlushDestroyed() {
   if (destroyQueue_.empty()) return;
-  std::vector<GameObject*> doomedObjects;
+  auto notify = [](Component* c) {
+    if (c->destroyNotified_) return;
+    c->destroyNotified_ = true;
+    if (c->running_) {
+      c->running_ = false;
+      c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+  };
   std::vector<Component*> doomedComponents;
-  // Callbacks first (they may destroy more), then free everything at once.
+  // Callbacks first (they may destroy or create more), then free everything at once.
   while (!destroyQueue_.empty()) {
     std::vector<Object*> batch;
     batch.swap(destroyQueue_);
     for (Object* o : batch) {
-      auto notify = [](Component* c) {
-        if (c->running_) {
-          c->running_ = false;
-          c->OnDisable();
-        }
-        if (c->awoken_) c->OnDestroy();
-      };
       if (auto* go = dynamic_cast<GameObject*>(o)) {
         std::function<void(GameObject&)> walk = [&](GameObject& g) {
-          doomedObjects.push_back(&g);
           std::vector<Component*> cs;
           for (auto& c : g.components_) cs.push_back(c.get());
           for (Component* c : cs) notify(c);
@@ -264,6 +271,14 @@ void World::FlushDestroyed() {
         notify(c);
         doomedComponents.push_back(c);
       }
+    }
+    // Objects marked with a parent and moved out from under it before now.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      GameObject* g = objects_[i].get();
+      if (!g->destroyed()) continue;
+      std::vector<Component*> cs;
+      for (auto& c : g->components_) cs.push_back(c.get());
+      for (Component* c : cs) notify(c);
     }
   }
 
@@ -279,11 +294,12 @@ void World::FlushDestroyed() {
     if (g.destroyed()) continue;  // goes with its object
     std::erase_if(g.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
-  for (GameObject* g : doomedObjects) {
-    Transform* p = g->transform().parent();
+  for (auto& o : objects_) {
+    if (!o->destroyed()) continue;
+    Transform* p = o->transform().parent();
     if (p && !p->gameObject().destroyed()) {
       auto& siblings = p->children_;
-      siblings.erase(std::find(siblings.begin(), siblings.end(), &g->transform()));
+      siblings.erase(std::find(siblings.begin(), siblings.end(), &o->transform()));
     }
   }
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed(); });

@@ -172,7 +172,6 @@ class World {
   double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, fixedAccumulator_ = 0;
   int64_t frameCount_ = 0, fixedStepCount_ = 0;
   bool inFixedStep_ = false;
-  World* previous_ = nullptr;
 };
 
 /// Time of the current world, for game code.

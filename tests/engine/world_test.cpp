@@ -1,6 +1,7 @@
 // The lifecycle and loop rules that game code relies on.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,97 @@ TEST_F(WorldTest, OrderIsCreationOrderAndDeterministic) {
   for (auto& s : l)
     if (s.ends_with(".Update")) updates.push_back(s);
   EXPECT_EQ(updates, (Lines{"0.Update", "1.Update", "2.Update", "3.Update", "4.Update"}));
+}
+
+}  // namespace
+
+namespace {
+
+struct Counted : Component {
+  int* awakes;
+  int* destroys;
+  int* updates;
+  Counted(int* a, int* d, int* u) : awakes(a), destroys(d), updates(u) {}
+  void Awake() override { ++*awakes; }
+  void Update() override { ++*updates; }
+  void OnDestroy() override { ++*destroys; }
+};
+
+TEST(WorldDestruction, LateAdditionsToADyingObjectGoWithIt) {
+  int awakes = 0, destroys = 0, updates = 0;
+  World w;
+  GameObject* o = w.CreateObject("dying");
+  Object::Destroy(o);
+  Counted* late = o->AddComponent<Counted>(&awakes, &destroys, &updates);
+  GameObject* child = w.CreateObject("child", &o->transform());
+  Ref<GameObject> childRef = child;
+  Ref<Counted> lateRef = late;
+  EXPECT_TRUE(child->destroyed());
+  w.RunFrames(3);
+  EXPECT_FALSE(lateRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(awakes, 0);
+  EXPECT_EQ(updates, 0);
+
+  // A live object moved under a dying parent goes too.
+  GameObject* parent = w.CreateObject("parent");
+  GameObject* mover = w.CreateObject("mover");
+  mover->AddComponent<Counted>(&awakes, &destroys, &updates);
+  Object::Destroy(parent);
+  mover->transform().SetParent(&parent->transform());
+  Ref<GameObject> moverRef = mover;
+  w.Frame();
+  EXPECT_FALSE(moverRef);
+  EXPECT_EQ(destroys, 1);
+}
+
+TEST(WorldDestruction, OnDestroyRunsOnceWhateverTheOrderOfRequests) {
+  int awakes = 0, destroys = 0, updates = 0;
+  World w;
+  GameObject* parent = w.CreateObject("parent");
+  GameObject* child = w.CreateObject("child", &parent->transform());
+  Counted* c = child->AddComponent<Counted>(&awakes, &destroys, &updates);
+  Object::Destroy(c);
+  Object::Destroy(child);
+  Object::Destroy(parent);
+  w.Frame();
+  EXPECT_EQ(destroys, 1);
+
+  // An object older than its parent, torn down with the world.
+  {
+    World inner;
+    GameObject* old = inner.CreateObject("old");
+    old->AddComponent<Counted>(&awakes, &destroys, &updates);
+    GameObject* young = inner.CreateObject("young");
+    old->transform().SetParent(&young->transform());
+  }
+  EXPECT_EQ(destroys, 2);
+}
+
+TEST(WorldBuild, ObjectsSwitchedOnDuringABuildWakeWithIt) {
+  int awakes = 0, destroys = 0, updates = 0;
+  World w;
+  GameObject* o = w.CreateObject("sleeper");
+  o->SetActive(false);
+  o->AddComponent<Counted>(&awakes, &destroys, &updates);
+  w.Build([&] {
+    o->SetActive(true);
+    EXPECT_EQ(awakes, 0);  // held back until the build is complete
+  });
+  EXPECT_EQ(awakes, 1);
+  w.Frame();
+  EXPECT_EQ(updates, 1);
+}
+
+TEST(WorldStack, TheNewestLiveWorldIsCurrentWhateverOrderWorldsGo) {
+  auto a = std::make_unique<World>();
+  auto b = std::make_unique<World>();
+  EXPECT_EQ(&World::current(), b.get());
+  a.reset();
+  ASSERT_TRUE(World::exists());
+  EXPECT_EQ(&World::current(), b.get());
+  b.reset();
+  EXPECT_FALSE(World::exists());
 }
 
 }  // namespace
