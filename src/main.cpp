@@ -1,4 +1,5 @@
 // The game's entry point.
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -30,6 +31,7 @@ void Usage() {
       "  --battle FILE     run the battle set up in FILE (a hand-over configuration) to its end\n"
       "  --seed K          seed of the battle's random numbers (default 1)\n"
       "  --max-minutes M   stop an unfinished battle after M game minutes (default 30)\n"
+      "  exit code 3: the battle could not be set up (more participants than starting bases)\n"
       "  --summary FILE    write the battle's summary there as well as to the standard output\n"
       "  (SDL_VIDEODRIVER=offscreen draws with no display)\n");
 }
@@ -61,7 +63,8 @@ int RunBattle(const std::string& file, unsigned long seed, double maxMinutes, co
   }
   battle.seed = static_cast<uint32_t>(seed);
   battle.maxMinutes = maxMinutes;
-  std::string summary = engine::json::ToJson(battle.Run());
+  BattleSummary result = battle.Run();
+  std::string summary = engine::json::ToJson(result);
   std::printf("%s\n", summary.c_str());
   if (!summaryFile.empty()) {
     std::ofstream out(summaryFile, std::ios::binary | std::ios::trunc);
@@ -71,7 +74,7 @@ int RunBattle(const std::string& file, unsigned long seed, double maxMinutes, co
       return 1;
     }
   }
-  return 0;
+  return result.refused ? 3 : 0;
 }
 
 int RunWindow(long frames) {
@@ -123,9 +126,21 @@ int main(int argc, char** argv) {
     } else if (a == "--battle" && i + 1 < argc) {
       battleFile = argv[++i];
     } else if (a == "--seed" && i + 1 < argc) {
-      seed = std::strtoul(argv[++i], nullptr, 10);
+      char* end = nullptr;
+      const char* text = argv[++i];
+      seed = std::strtoul(text, &end, 10);
+      if (end == text || *end != '\0') {
+        std::fprintf(stderr, "--seed takes a whole number: %s\n", text);
+        return 2;
+      }
     } else if (a == "--max-minutes" && i + 1 < argc) {
-      maxMinutes = std::strtod(argv[++i], nullptr);
+      char* end = nullptr;
+      const char* text = argv[++i];
+      maxMinutes = std::strtod(text, &end);
+      if (end == text || *end != '\0' || !std::isfinite(maxMinutes) || maxMinutes <= 0 || maxMinutes > 24 * 60) {
+        std::fprintf(stderr, "--max-minutes takes a number of game minutes above 0, at most a day: %s\n", text);
+        return 2;
+      }
     } else if (a == "--summary" && i + 1 < argc) {
       summaryFile = argv[++i];
     } else {

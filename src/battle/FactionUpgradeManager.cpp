@@ -49,8 +49,9 @@ bool FactionUpgradeManager::Upgrade::Update(float deltaTime) {
     return false;
   }
   level += 1;
-  if (Callback callback = completedCallback_) callback(this);
+  Callback callback = completedCallback_;
   Clear();
+  if (callback) callback(this);
   return true;
 }
 
@@ -60,8 +61,10 @@ void FactionUpgradeManager::Upgrade::Cancel() {
 }
 
 void FactionUpgradeManager::Upgrade::Abort() {
-  if (Callback callback = abortCallback_) callback(this);
+  // Cleared before the handler runs, so a listener may start the line again.
+  Callback callback = abortCallback_;
   Clear();
+  if (callback) callback(this);
 }
 
 void FactionUpgradeManager::Upgrade::Clear() {

@@ -20,6 +20,7 @@ HitController* HitController::Find() {
 }
 
 void HitController::Add(Unit* target, float damage, float delay, Unit* source) {
+  if (!target || !target->alive()) return;
   if (delay > 0) {
     AddHit(target, damage, delay, source);
     return;

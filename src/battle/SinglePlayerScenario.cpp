@@ -32,7 +32,9 @@ void SinglePlayerScenario::SetUp(const Config& config) {
     refused_ = true;
     return;
   }
-  map->Init(config.size, config.participants(), config.setting, [this, &config] {
+  bool mapReady = false;
+  map->Init(config.size, config.participants(), config.setting, [this, &config, &mapReady] {
+    mapReady = true;
     int bases = static_cast<int>(map->data().mainAreas.size());
     if (config.participants() > bases) {
       // Everyone must start on a base of their own; a battle that cannot seat them is not started.
@@ -47,6 +49,11 @@ void SinglePlayerScenario::SetUp(const Config& config) {
     InitScenario(config.mode);
     if (config.pirates) InitPirates();
   });
+  if (!mapReady) {
+    // The map could not be made (no configuration, or one that does not validate): no battle.
+    engine::Log::Error("The battle's map could not be set up; the battle is not started.");
+    refused_ = true;
+  }
 }
 
 void SinglePlayerScenario::InitResources(int resources) {

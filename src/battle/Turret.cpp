@@ -24,6 +24,11 @@ void Turret::OnInitiated() {
   Building::OnInitiated();
 }
 
+void Turret::Destroy() {
+  target_.reset();
+  Building::Destroy();
+}
+
 void Turret::FixedUpdate() {
   if (!initiated() || !GetTick(DELAY) || !faction()) return;
   target_.reset(faction()->FindTarget(position(), range_, weaponKind_, target_.get()));
@@ -31,7 +36,7 @@ void Turret::FixedUpdate() {
 
 void Turret::LateUpdate() {
   const float dt = engine::Time::deltaTime();
-  if (dt <= 0) return;
+  if (dt <= 0 || !initiated()) return;
   if (reloadTimer > 0) reloadTimer -= dt;
   Unit* t = target_.get();
   if (!t) return;

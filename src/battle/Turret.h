@@ -29,6 +29,8 @@ class Turret : public Building {
   Unit* target() const { return target_.get(); }
 
   void OnInitiated() override;
+  /// Forgets its target: a turret reused from the pool starts with none.
+  void Destroy() override;
   void Attack();
 
  protected:

@@ -1,6 +1,7 @@
 #include "game/HeadlessBattle.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 
 #include "battle/Faction.h"
@@ -31,7 +32,9 @@ BattleSummary HeadlessBattle::Run() const {
   if (prepare) prepare(world);
 
   SinglePlayerScenario* scenario = FindBattleScenario();
-  const int64_t maxSteps = std::llround(maxMinutes * 60.0 / static_cast<double>(world.fixedDeltaTime));
+  // Callers check the cap; a day of game time bounds whatever arrives here.
+  const double minutes = std::isfinite(maxMinutes) ? std::clamp(maxMinutes, 0.0, 24.0 * 60.0) : 0.0;
+  const int64_t maxSteps = std::llround(minutes * 60.0 / static_cast<double>(world.fixedDeltaTime));
   while (scenario && !scenario->completed() && !scenario->refused() && world.fixedStepCount() < maxSteps) {
     world.Frame();
     if (everyFrame) everyFrame(world);
@@ -40,6 +43,7 @@ BattleSummary HeadlessBattle::Run() const {
 
   summary.steps = world.fixedStepCount();
   summary.gameTime = static_cast<float>(static_cast<double>(summary.steps) * static_cast<double>(world.fixedDeltaTime));
+  summary.refused = !scenario || scenario->refused();
   if (scenario) {
     summary.completed = scenario->completed();
     for (Faction* f : scenario->factions) {

@@ -30,6 +30,8 @@ struct BattleSummary {
     }
   };
   uint32_t seed = 0;
+  /// The battle could not be set up (the map cannot seat every participant).
+  bool refused = false;
   bool completed = false;
   float gameTime = 0;
   int64_t steps = 0;
@@ -37,7 +39,7 @@ struct BattleSummary {
   /// Real seconds the run took; the only field that differs between two runs of one battle.
   float wallTime = 0;
   template <class V> void Fields(V& v) {
-    v("seed", seed); v("completed", completed); v("gameTime", gameTime); v("steps", steps);
+    v("seed", seed); v("refused", refused); v("completed", completed); v("gameTime", gameTime); v("steps", steps);
     v("factions", factions); v("wallTime", wallTime);
   }
 };

@@ -438,4 +438,63 @@ TEST_F(BuildingsTest, RepairDronesVisitEveryPointOncePerCycle) {
   EXPECT_FALSE(first->gameObject().activeSelf());
 }
 
+
+// --- pooled reuse and callbacks that start again ---
+TEST_F(BuildingsTest, ATurretReusedFromThePoolDoesNotFireFromItsCrate) {
+  Faction* a = MakeArmy("A");
+  Faction* b = MakeArmy("B");
+  a->AddEnemy(b);
+  Turret* t = Spawn<Turret>(turret, a, {10, 0, 10});
+  Unit* target = Spawn(dummy, b, {13, 0, 10});
+  for (int i = 0; i < 20 && target->injury() == 0; ++i) Step();
+  ASSERT_GT(target->injury(), 0);
+  t->Destroy();  // demolished while aiming at the dummy
+  Turret* again = Unit::Instantiate<Turret>(turret, {10, 0, 10}, engine::Quaternion::identity());
+  ASSERT_EQ(again, t);
+  again->Init(a, BuildingContainer::Instantiate(crate, again->position(), again->rotation()));
+  ASSERT_FALSE(again->initiated());
+  const float before = target->injury();
+  Frames(10);  // well inside the crate's fall
+  EXPECT_FALSE(again->initiated());
+  EXPECT_EQ(again->target(), nullptr);
+  EXPECT_FLOAT_EQ(target->injury(), before) << "the turret fired from inside its crate";
+}
+
+TEST_F(BuildingsTest, AnUpgradeStartedAgainOnCompletionKeepsRunning) {
+  Faction* a = MakeArmy();
+  Spawn<Armory>(armory, a, {10, 0, 10});
+  auto* mgr = a->upgradeManager;
+  auto* armor = mgr->GetUpgrade(FactionUpgradeManager::Upgrade::Type::Armor);
+  // A listener that queues the next level as soon as one finishes (paid by the caller).
+  mgr->onUpgradeCompleted.Add([&](FactionUpgradeManager::Upgrade* u) {
+    if (u->level < 2) mgr->StartUpgrade(u);
+  });
+  mgr->StartUpgrade(armor);
+  Frames(static_cast<int>(6 / STEP));
+  EXPECT_EQ(armor->level, 2) << "active=" << mgr->activeUpgrades().size() << " processing=" << armor->processing();
+}
+
+struct ZeroThenLater : MechFireAnimation {
+  bool isMultiFire() const override { return true; }
+  std::vector<float> MultiFire(Unit*) override { return {0.0f, 0.5f}; }
+};
+
+TEST_F(BuildingsTest, ASalvoWhoseFirstShotKillsDoesNotHitTheUnitsNextLife) {
+  Faction* a = MakeArmy("A");
+  Faction* b = MakeArmy("B");
+  engine::Template weak{"Weak", [](engine::GameObject& g) {
+    Unit* u = g.AddComponent<Unit>();
+    u->health = 5;
+  }};
+  Unit* shooter = Spawn(dummy, a, {0, 0, 0});
+  Unit* target = Spawn(weak, b, {3, 0, 0});
+  auto* anim = shooter->gameObject().AddComponent<ZeroThenLater>();
+  HitController::Shoot(hits, target, shooter, 20, anim, true);
+  EXPECT_FALSE(target->initiated());  // the first projectile killed it
+  Unit* reborn = Spawn(weak, b, {30, 0, 30});
+  ASSERT_EQ(reborn, target);
+  Frames(static_cast<int>(1 / STEP));
+  EXPECT_EQ(reborn->injury(), 0) << "the dead unit's second projectile hit its next life";
+}
+
 }  // namespace

@@ -209,4 +209,19 @@ TEST_F(ScenarioTest, MoreParticipantsThanBasesIsRefused) {
   EXPECT_NE(errors.back().find("starting bases"), std::string::npos);
 }
 
+TEST_F(ScenarioTest, AMapThatCannotBeMadeRefusesTheBattle) {
+  Random::InitState(11);
+  GameObject* m = world.CreateObject("Map");
+  map = m->AddComponent<Map>();
+  map->controlPointTemplate = &content::ControlPointTemplate();  // no map sets at all
+  scenario = world.CreateObject("Scenario")->AddComponent<SinglePlayerScenario>();
+  scenario->map = map;
+  scenario->botPrefab = &botTemplate;
+  scenario->playerController = world.CreateObject("Player")->AddComponent<RecordingPlayer>();
+  scenario->demoConfig = Battle(Scenario::Mode::Deathmatch, 2);
+  world.Frame();
+  EXPECT_TRUE(scenario->factions.empty());
+  EXPECT_TRUE(scenario->refused()) << "no battle was set up, yet the scenario does not say it refused";
+}
+
 }  // namespace
