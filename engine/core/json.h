@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,27 @@ template <class T>
 concept Record = requires(T& t, Probe& p) { t.Fields(p); };
 
 template <class T> Json ToValue(const T& value);
+
+/// An integer member that fits T; anything else (out of range, a fraction, another type) leaves value alone.
+template <class T>
+bool ReadInteger(const Json& j, T& value) {
+  if (j.is_number_unsigned()) {
+    auto v = j.get<uint64_t>();
+    if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+    value = static_cast<T>(v);
+    return true;
+  }
+  if (!j.is_number_integer()) return false;
+  auto v = j.get<int64_t>();
+  if constexpr (std::is_signed_v<T>) {
+    if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) || v > static_cast<int64_t>(std::numeric_limits<T>::max()))
+      return false;
+  } else {
+    if (v < 0) return false;
+  }
+  value = static_cast<T>(v);
+  return true;
+}
 template <class T> void FromValue(const Json& j, T& value);
 
 struct Writer {
@@ -88,14 +110,10 @@ void FromValue(const Json& j, T& value) {
   if constexpr (std::is_same_v<T, bool>) {
     if (j.is_boolean()) value = j.get<bool>();
   } else if constexpr (std::is_enum_v<T>) {
-    if (j.is_number_integer()) value = static_cast<T>(j.get<std::underlying_type_t<T>>());
+    std::underlying_type_t<T> raw{};
+    if (ReadInteger(j, raw)) value = static_cast<T>(raw);
   } else if constexpr (std::is_integral_v<T>) {
-    if (j.is_number_integer()) {
-      auto v = j.get<int64_t>();
-      if (v >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
-          v <= static_cast<int64_t>(std::numeric_limits<T>::max()))
-        value = static_cast<T>(v);
-    }
+    ReadInteger(j, value);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (j.is_number()) value = static_cast<T>(j.get<double>());
   } else if constexpr (std::is_same_v<T, std::string>) {

@@ -239,11 +239,18 @@ bool NavMesh::Bake(const NavMeshSource& source, const NavMeshBuildSettings& s) {
 bool NavMesh::SamplePosition(Vector3 point, float maxDistance, int areaMask, NavMeshHit* hit) const {
   if (!impl_->query || !(maxDistance >= 0) || !nav::IsFinite(point)) return false;
   const dtQueryFilter filter = nav::FilterOf(areaMask);
-  // A box of infinite size would make Detour's tree walk overflow; no map is that big.
+  // Only the part of the search box that overlaps the mesh can hold polygons, and
+  // Detour's cost grows with the box, so search that overlap alone.
   const float r = std::min(maxDistance, 1e6f);
-  const Vector3 extents{r, r, r};
+  const Bounds b = impl_->bounds;
+  const Vector3 margin{0.01f, 0.01f, 0.01f};
+  const Vector3 lo = Vector3::Max(point - Vector3{r, r, r}, b.min() - margin);
+  const Vector3 hi = Vector3::Min(point + Vector3{r, r, r}, b.max() + margin);
+  if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return false;
+  Vector3 center = (lo + hi) * 0.5f;
+  Vector3 extents = (hi - lo) * 0.5f;
   CollectPolys polys;
-  impl_->query->queryPolygons(nav::Ptr(point), nav::Ptr(extents), &filter, &polys);
+  impl_->query->queryPolygons(nav::Ptr(center), nav::Ptr(extents), &filter, &polys);
   // The box holds polygons up to r·√3 away; only the true distance counts.
   float best = Mathf::Infinity;
   dtPolyRef bestRef = 0;

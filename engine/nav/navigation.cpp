@@ -464,13 +464,15 @@ bool NavAgent::SetDestination(Vector3 point) {
   if (!nav_ || slot_ < 0 || !nav::IsFinite(point)) return false;
   const NavMesh& mesh = nav_->mesh_;
   const dtQueryFilter& filter = nav_->crowd_->Filter(*nav_->crowd_->crowd->getAgent(slot_));
-  // The nearest polygon however far: widen the box until one is found.
+  // The nearest polygon however far: from the nearest point of the mesh's bounds
+  // (so a far-off point costs no more than one at the edge), widen the box until one is found.
   const Bounds b = mesh.bounds();
-  const float reachLimit = 2.0f * (b.size().magnitude() + Vector3::Distance(point, b.center)) + 1.0f;
+  const Vector3 probe = Vector3::Min(Vector3::Max(point, b.min()), b.max());
+  const float reachLimit = 2.0f * b.size().magnitude() + 1.0f;
   Vector3 extents = mesh.endSnapExtents;
   Vector3 onMesh;
   for (;;) {
-    if (nav::NearestPoly(*mesh.impl()->query, point, extents, filter, &onMesh)) break;
+    if (nav::NearestPoly(*mesh.impl()->query, probe, extents, filter, &onMesh)) break;
     if (extents.x > reachLimit) return false;
     extents = extents * 4.0f;
   }

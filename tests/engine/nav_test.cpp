@@ -201,6 +201,17 @@ TEST_F(NavMeshQueries, NearestPointFiltersByTrueDistance) {
   EXPECT_LE(hit.distance, 2.3f);
 }
 
+TEST_F(NavMeshQueries, FarPointsSearchOnlyWhereTheMeshIs) {
+  // However far the point and however wide the search, the answer is the nearest mesh point.
+  const Bounds b = mesh_->bounds();
+  const Vector3 far = b.max() + Vector3{1e5f, 0, 1e5f};
+  NavMeshHit hit;
+  ASSERT_TRUE(mesh_->SamplePosition(far, Mathf::Infinity, kMask, &hit));
+  EXPECT_TRUE(b.Contains(hit.position) || (hit.position - b.max()).magnitude() < 1.0f);
+  EXPECT_NEAR(hit.distance, Vector3::Distance(far, hit.position), 1e-2f * hit.distance);
+  EXPECT_FALSE(mesh_->SamplePosition(far, 1e4f, kMask, &hit));  // the mesh lies farther than that
+}
+
 TEST_F(NavMeshQueries, StraightLineTest) {
   NavMeshHit hit;
   // Open sand: clear.

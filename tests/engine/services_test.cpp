@@ -182,6 +182,25 @@ TEST(Json, ReadingIsTolerant) {
   EXPECT_EQ(o.kind, Kind::Air);
 }
 
+struct Wide {
+  uint64_t big = 7;
+  uint8_t small = 9;
+  Kind kind = Kind::Ground;
+  template <class V> void Fields(V& v) { v("big", big); v("small", small); v("kind", kind); }
+};
+
+TEST(Json, IntegersMustFitTheirField) {
+  Wide w;
+  ASSERT_TRUE(json::FromJson(R"({"big":18446744073709551615,"small":300,"kind":4294967297})", w));
+  EXPECT_EQ(w.big, 18446744073709551615ull);
+  EXPECT_EQ(w.small, 9);                 // too large: kept
+  EXPECT_EQ(w.kind, Kind::Ground);       // does not fit the enum's integer: kept
+  ASSERT_TRUE(json::FromJson(R"({"big":-1,"small":12,"kind":1})", w));
+  EXPECT_EQ(w.big, 18446744073709551615ull);  // negative for an unsigned field: kept
+  EXPECT_EQ(w.small, 12);
+  EXPECT_EQ(w.kind, Kind::Air);
+}
+
 TEST(Json, RoundTrips) {
   Outer a;
   a.size = 9;
