@@ -144,8 +144,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   gameObject_->UpdateActiveInHierarchy();
   gameObject_->world().RefreshTree(*gameObject_);
-  // Under a parent that is going away, the object goes with it.
-  if (parent_ && parent_->gameObject().destroyed() && !gameObject_->destroyed()) Object::Destroy(gameObject_);
+  // Under a parent that is going away, the object goes with it; one already going away
+  // that leaves its dying parent is destroyed on its own, as the walk from its old root no longer reaches it.
+  const bool parentDying = parent_ && parent_->gameObject().destroyed();
+  if (parentDying && !gameObject_->destroyed())
+    Object::Destroy(gameObject_);
+  else if (!parentDying && gameObject_->destroyed())
+    gameObject_->world().destroyQueue_.push_back(gameObject_);
 }
 
 Transform* Transform::root() {

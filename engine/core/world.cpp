@@ -272,14 +272,6 @@ void World::FlushDestroyed() {
         doomedComponents.push_back(c);
       }
     }
-    // Objects marked with a parent and moved out from under it before now.
-    for (size_t i = 0; i < objects_.size(); ++i) {
-      GameObject* g = objects_[i].get();
-      if (!g->destroyed()) continue;
-      std::vector<Component*> cs;
-      for (auto& c : g->components_) cs.push_back(c.get());
-      for (Component* c : cs) notify(c);
-    }
   }
 
   auto dead = [](Component* c) { return c->destroyed(); };

@@ -53,14 +53,11 @@ void FogOfWarController::Init(int mapSize, engine::Transform* mapFrame) {
   width_ = mapSize * resolution;
   height_ = mapSize * resolution;
   idsTable_.assign(static_cast<size_t>(std::max(0, maxDispellerCount)), false);
-  layers_.clear();
-  layers_.reserve(static_cast<size_t>(width_ * height_));
-  fogMap_.assign(static_cast<size_t>(width_ * height_), 1.0f);
   // Layers are stored by x + y * width like the mask.
-  std::vector<FogLayer> byIndex(static_cast<size_t>(width_ * height_), FogLayer(0, {}));
+  layers_.assign(static_cast<size_t>(width_ * height_), FogLayer(maxDispellerCount, {}));
   for (int x = 0; x < width_; ++x)
-    for (int y = 0; y < height_; ++y) byIndex[Index(x, y)] = FogLayer(maxDispellerCount, MapToWorldPoint(x, y));
-  layers_ = std::move(byIndex);
+    for (int y = 0; y < height_; ++y) layers_[Index(x, y)].position = MapToWorldPoint(x, y);
+  fogMap_.assign(static_cast<size_t>(width_ * height_), 1.0f);
   pixels_.assign(static_cast<size_t>(width_ * height_), 0);
   maskDirty_ = true;  // the first physics step hands the empty mask to the minimap
   // Observers that came before the grid: dispellers take their ids now, listeners hear their cells.

@@ -311,6 +311,22 @@ TEST(WorldDestruction, LateAdditionsToADyingObjectGoWithIt) {
   EXPECT_EQ(destroys, 1);
 }
 
+TEST(WorldDestruction, AChildLeavingItsDyingParentIsStillDestroyedOnce) {
+  int awakes = 0, destroys = 0, updates = 0;
+  World w;
+  GameObject* parent = w.CreateObject("parent");
+  GameObject* child = w.CreateObject("child", &parent->transform());
+  child->AddComponent<Counted>(&awakes, &destroys, &updates);
+  GameObject* keeper = w.CreateObject("keeper");
+  Object::Destroy(parent);
+  child->transform().SetParent(&keeper->transform());  // marked with its parent, then moved away
+  Ref<GameObject> childRef = child;
+  w.Frame();
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(destroys, 1);
+  EXPECT_EQ(keeper->transform().childCount(), 0);  // no dangling child left behind
+}
+
 TEST(WorldDestruction, OnDestroyRunsOnceWhateverTheOrderOfRequests) {
   int awakes = 0, destroys = 0, updates = 0;
   World w;

@@ -161,31 +161,30 @@ struct Step : Map::TilesRenderer, Map::Water, Map::Environment, FogOfWarViewSink
   void SetUpdateFlag() override {}
 };
 
-TEST(MapSetUp, RunsItsStepsInOrderAndCallsBackLast) {
+// A map whose optional parts all record into one log.
+class MapSetUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    map = world.CreateObject("Map")->AddComponent<Map>();
+    map->mapRenderer = &step;
+    map->water = &step;
+    map->environment = &step;
+    map->fogController = world.CreateObject("Fog")->AddComponent<FogOfWarController>();
+    map->fogController->view = &step;
+  }
   World world;
   std::vector<std::string> log;
-  Step step(&log);
-  Map* map = world.CreateObject("Map")->AddComponent<Map>();
-  map->mapRenderer = &step;
-  map->water = &step;
-  map->environment = &step;
-  map->fogController = world.CreateObject("Fog")->AddComponent<FogOfWarController>();
-  map->fogController->view = &step;
+  Step step{&log};
+  Map* map = nullptr;
+};
+
+TEST_F(MapSetUp, RunsItsStepsInOrderAndCallsBackLast) {
   map->Init(SmallRecord(), 2, [&] { log.push_back("callback"); });
   EXPECT_EQ(log, (std::vector<std::string>{"tiles+minimap", "water 10 2", "environment", "fog 10", "callback"}));
   EXPECT_EQ(map->setting, 2);
 }
 
-TEST(MapSetUp, PreviewOnlyDrawsTheGeneratedRecord) {
-  World world;
-  std::vector<std::string> log;
-  Step step(&log);
-  Map* map = world.CreateObject("Map")->AddComponent<Map>();
-  map->mapRenderer = &step;
-  map->water = &step;
-  map->environment = &step;
-  map->fogController = world.CreateObject("Fog")->AddComponent<FogOfWarController>();
-  map->fogController->view = &step;
+TEST_F(MapSetUp, PreviewOnlyDrawsTheGeneratedRecord) {
   MapConfig config;
   auto sets = MapConfigLoader::LoadDefault();
   ASSERT_TRUE(sets);
