@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "battle/Faction.h"
-#include "battle/FactionConstructor.h"
-#include "battle/FactionOrderManager.h"
-#include "battle/FactionStatictics.h"
-#include "battle/FactionUpgradeManager.h"
-#include "battle/TechnologySet.h"
+#include "battle/faction/Faction.h"
+#include "battle/faction/FactionConstructor.h"
+#include "battle/faction/FactionOrderManager.h"
+#include "battle/faction/FactionStatictics.h"
+#include "battle/faction/FactionUpgradeManager.h"
+#include "battle/technology/TechnologySet.h"
 #include "content/units/unit_templates.h"
 #include "engine/core/log.h"
 

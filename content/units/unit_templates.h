@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/TechnologySet.h"
+#include "battle/technology/TechnologySet.h"
 #include "engine/core/world.h"
 
 namespace content {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "battle/HitController.h"
-#include "battle/SinglePlayerScenario.h"
+#include "battle/units/HitController.h"
+#include "battle/scenario/SinglePlayerScenario.h"
 #include "content/battle/FactionTemplates.h"
 #include "content/battle/MapTemplates.h"
 #include "engine/core/log.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/Faction.h"
-#include "battle/FactionController.h"
-#include "battle/FactionStatictics.h"
-#include "battle/SinglePlayerScenario.h"
+#include "battle/faction/Faction.h"
+#include "battle/faction/FactionController.h"
+#include "battle/faction/FactionStatictics.h"
+#include "battle/scenario/SinglePlayerScenario.h"
 #include "engine/core/json.h"
 #include "engine/core/random.h"
 #include "engine/nav/navigation.h"

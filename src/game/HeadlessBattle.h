@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/Scenario.h"
+#include "battle/scenario/Scenario.h"
 #include "engine/core/world.h"
 
 struct BattleSummary {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/Faction.h"
-#include "battle/Scenario.h"
+#include "battle/faction/Faction.h"
+#include "battle/scenario/Scenario.h"
 #include "foundation/Utils.h"
 #include "map/ControlPointView.h"
 #include "map/FogOfWarObserver.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/Building.h"
-#include "battle/Faction.h"
-#include "battle/FactionOrderManager.h"
-#include "battle/FactionStatictics.h"
-#include "battle/HitController.h"
-#include "battle/Mech.h"
-#include "battle/Unit.h"
+#include "battle/units/Building.h"
+#include "battle/faction/Faction.h"
+#include "battle/faction/FactionOrderManager.h"
+#include "battle/faction/FactionStatictics.h"
+#include "battle/units/HitController.h"
+#include "battle/units/Mech.h"
+#include "battle/units/Unit.h"
 #include "engine/core/world.h"
 #include "foundation/SceneResources.h"
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "battle/FactionUpgradeManager.h"
-#include "battle/Mech.h"
-#include "battle/MechComponent.h"
-#include "battle/MechController.h"
-#include "battle/Movement.h"
-#include "battle/PlatformTechnology.h"
-#include "battle/WeaponTechnology.h"
-#include "battle_fixture.h"
+#include "battle/faction/FactionUpgradeManager.h"
+#include "battle/units/Mech.h"
+#include "battle/units/MechComponent.h"
+#include "battle/units/MechController.h"
+#include "battle/units/Movement.h"
+#include "battle/technology/PlatformTechnology.h"
+#include "battle/technology/WeaponTechnology.h"
+#include "battle/battle_fixture.h"
 #include "engine/nav/navigation.h"
 
 class UnitsFixture : public BattleFixture {

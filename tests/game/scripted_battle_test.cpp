@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "support/scripted_corporation.h"
-#include "battle/Faction.h"
-#include "battle/FactionStatictics.h"
-#include "battle/Mech.h"
-#include "battle/SinglePlayerScenario.h"
+#include "battle/faction/Faction.h"
+#include "battle/faction/FactionStatictics.h"
+#include "battle/units/Mech.h"
+#include "battle/scenario/SinglePlayerScenario.h"
 #include "engine/core/json.h"
 
 using namespace engine;

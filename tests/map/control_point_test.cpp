@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/Faction.h"
-#include "battle/Scenario.h"
-#include "battle/Unit.h"
+#include "battle/faction/Faction.h"
+#include "battle/scenario/Scenario.h"
+#include "battle/units/Unit.h"
 #include "engine/core/world.h"
 #include "map/BuildingGrid.h"
 #include "map/ControlPoint.h"

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "battle/Building.h"
-#include "battle/BuildingTechnology.h"
-#include "battle/Faction.h"
-#include "battle/FactionConstructor.h"
-#include "battle/FactionOrderManager.h"
-#include "battle/Factory.h"
-#include "battle/Mech.h"
-#include "battle/SinglePlayerScenario.h"
+#include "battle/units/Building.h"
+#include "battle/technology/BuildingTechnology.h"
+#include "battle/faction/Faction.h"
+#include "battle/faction/FactionConstructor.h"
+#include "battle/faction/FactionOrderManager.h"
+#include "battle/units/Factory.h"
+#include "battle/units/Mech.h"
+#include "battle/scenario/SinglePlayerScenario.h"
 #include "game/BattleScene.h"
 #include "game/HeadlessBattle.h"
 #include "map/BuildingGrid.h"
