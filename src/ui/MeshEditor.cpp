@@ -99,8 +99,10 @@ engine::Mesh* MeshEditor::currentMesh() {
 }
 
 engine::Mesh* MeshEditor::EditableMesh(int count) {
-  if (!meshFilter()) return nullptr;
-  Mesh* mesh = sharedMesh().get();
+  engine::MeshFilter* f = meshFilter();
+  if (!f) return nullptr;
+  if (!f->sharedMesh) RebuildMesh();
+  Mesh* mesh = f->sharedMesh.get();
   if (!mesh || mesh->vertexCount() != count || static_cast<int>(mesh->uv().size()) != count) return nullptr;
   return mesh;
 }

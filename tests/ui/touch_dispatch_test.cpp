@@ -2,7 +2,9 @@
 // and whole frames.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "game/Scenes.h"
 #include "ui/UIElement.h"
 #include "ui_fixture.h"
@@ -408,6 +410,45 @@ TEST(InterfaceRoot, MenuAndBattleScenesCarryTheInterfaceRoot) {
     EXPECT_GT(cam->depth, 0);
     EXPECT_EQ(m->transform().eulerAngles(), engine::Vector3()) << "unrotated: hit tests read world x and y";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TouchDispatch, InstantiateBuildsTheElementsTemplateAgain) {
+  static const engine::Template kTemplate{"Marker", [](engine::GameObject& o) {
+                                            o.SetLayer(UIElement::UI_LAYER);
+                                            o.AddComponent<Probe>()->size = {30, 30};
+                                            engine::World::current().CreateObject("child", &o.transform());
+                                          }};
+  UIElement* first = UIElement::FromTemplate(kTemplate, {10, 0, 1}, engine::Quaternion(), root);
+  ASSERT_NE(first, nullptr);
+  UIElement* copy = first->Instantiate({50, 0, 2}, engine::Quaternion(), root);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, first);
+  EXPECT_EQ(copy->gameObject().name(), "Marker");
+  EXPECT_EQ(copy->position(), engine::Vector3(50, 0, 2));
+  EXPECT_EQ(copy->uiTransform().childCount(), 1);
+  EXPECT_EQ(static_cast<Probe*>(copy)->size, engine::Vector2(30, 30));
+  EXPECT_EQ(manager->listeners().size(), 2u);
+
+  UIElement* byHand = Make<UIElement>(root, {});
+  EXPECT_EQ(byHand->Instantiate({}, engine::Quaternion()), nullptr) << "nothing to build it from";
+}
+
+TEST_F(TouchDispatch, ClearMeshesDetachesTheSubtreesMeshesAndCountsThem) {
+  auto* top = Make<UIContainer>(root, {});
+  auto* child = Make<UIElement>(&top->transform(), {});
+  for (UIElement* e : {static_cast<UIElement*>(top), child})
+    e->gameObject().AddComponent<engine::MeshFilter>()->sharedMesh = std::make_shared<engine::Mesh>();
+  std::string logged;
+  auto previous = engine::Log::SetSink([&](engine::Log::Level, const std::string& m) { logged = m; });
+  top->ClearMeshes();
+  engine::Log::SetSink(previous);
+  EXPECT_EQ(logged, "2 meshes cleaned.");
+  EXPECT_EQ(top->GetComponent<engine::MeshFilter>()->sharedMesh, nullptr);
+  EXPECT_EQ(child->GetComponent<engine::MeshFilter>()->sharedMesh, nullptr);
 }
 
 }  // namespace
