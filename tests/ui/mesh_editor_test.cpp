@@ -30,22 +30,22 @@ class MeshEditors : public ::testing::Test {
     e->gameObject().SetActive(true);
   }
   static const engine::Mesh& MeshOf(engine::Component* e) { return *e->GetComponent<engine::MeshFilter>()->sharedMesh; }
-  static std::vector<float> Xs(engine::Component* e, std::initializer_list<int> ids) {
+  static std::vector<float> Xs(engine::Component* e, const std::vector<int>& ids) {
     std::vector<float> out;
     for (int i : ids) out.push_back(MeshOf(e).vertices()[static_cast<size_t>(i)].x);
     return out;
   }
-  static std::vector<float> Ys(engine::Component* e, std::initializer_list<int> ids) {
+  static std::vector<float> Ys(engine::Component* e, const std::vector<int>& ids) {
     std::vector<float> out;
     for (int i : ids) out.push_back(MeshOf(e).vertices()[static_cast<size_t>(i)].y);
     return out;
   }
-  static std::vector<float> Us(engine::Component* e, std::initializer_list<int> ids) {
+  static std::vector<float> Us(engine::Component* e, const std::vector<int>& ids) {
     std::vector<float> out;
     for (int i : ids) out.push_back(MeshOf(e).uv()[static_cast<size_t>(i)].x);
     return out;
   }
-  static std::vector<float> Vs(engine::Component* e, std::initializer_list<int> ids) {
+  static std::vector<float> Vs(engine::Component* e, const std::vector<int>& ids) {
     std::vector<float> out;
     for (int i : ids) out.push_back(MeshOf(e).uv()[static_cast<size_t>(i)].y);
     return out;
@@ -63,7 +63,7 @@ TEST_F(MeshEditors, VertexAndTextureCases) {
   struct Case {
     std::string name;
     std::function<engine::Component*(MeshEditors&)> run;
-    std::initializer_list<int> ids;
+    std::vector<int> ids;
     std::vector<float> xs, us;  // expected x and u of ids (us empty: not checked)
   };
   const float third = 1.0f / 3.0f;
