@@ -6,8 +6,7 @@
 #include "battle/faction/FactionController.h"
 
 Scenario* Scenario::Find() {
-  if (!cached) cached = engine::World::current().FindObjectOfType<Scenario>();
-  return cached.get();
+  return engine::World::current().FindSingleton<Scenario>();
 }
 
 void Scenario::Complete() {
