@@ -19,6 +19,10 @@ class BotController : public FactionController {
                     int difficulty);
   int id() const { return id_; }
 
+ protected:
+  /// For controllers whose Init takes its own steps.
+  void SetId(int id) { id_ = id; }
+
  private:
   int id_ = -1;
 };
