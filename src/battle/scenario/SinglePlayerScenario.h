@@ -54,6 +54,10 @@ class SinglePlayerScenario : public Scenario {
   Config demoConfig;
   /// Where the hand-over configuration comes from; null or returning null means demoConfig.
   static inline std::function<const Config*()> gameConfigSource;
+  /// Tools only (headless battles): a difficulty per enemy, in place of the configuration's one for all.
+  std::vector<int> botDifficulties;
+  /// Why no bot template could be made; with enemies and no botPrefab the battle is refused with it.
+  std::string botsError;
 
   void Surrender(FactionController* controller) override;
   /// Ends the battle by decree: the first team is told victory, the second the opposite, the rest false.
