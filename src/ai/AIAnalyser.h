@@ -75,10 +75,11 @@ class AIAnalyser : public AIModule {
   float GetPlatformEffectivity(int platformIndex) const;
   /// The bot's own units against the known enemies, both within range of point.
   float GetEffectivityAtPoint(engine::Vector3 point, float range);
+  // Virtual so that a stand-in analyser can play any battle situation.
   /// The bot's mechs against every known enemy.
-  float GetArmyEffectivity() const;
+  virtual float GetArmyEffectivity() const;
   /// The share of enemy mechs not heading for the bot's built-up points; 1 without enemy mechs.
-  float GetSafetyRatio() const;
+  virtual float GetSafetyRatio() const;
 
   // Estimates in [-1, 1]: positive when the first side wins, negative when it loses, 0 when even.
   using AIModule::GetEffectivity;

@@ -13,5 +13,5 @@ class AITechnology : public AIModule {
   int Perform(float deltaTime) override;
   float GetEffectivity() override;
   /// Gives the minerals set aside for research back to the faction.
-  void ResetReservedResources();
+  virtual void ResetReservedResources();
 };
