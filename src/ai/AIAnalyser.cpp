@@ -232,30 +232,32 @@ void AIAnalyser::OnEnemyDestroyed(Unit* unit) {
 
 // --- estimates -----------------------------------------------------------------
 
-float AIAnalyser::GetWeaponEffectivity(int weaponIndex) const {
-  if (!InTable(weaponIndex)) return 0;
-  const auto& row = weaponsEffectivityTable[static_cast<size_t>(weaponIndex)];
-  if (enemies.empty()) return row[DEFAULT_PLATFORM];
+namespace {
+/// A table row summed over the enemies: a mech by its component's index, anything else a fifth of the first column.
+template <class IndexOf>
+float SumOverEnemies(const std::array<float, AIData::MECH_COMPONENTS_COUNT>& row, const std::vector<Unit*>& enemies,
+                     IndexOf indexOf) {
+  if (enemies.empty()) return row[0];
   float sum = 0;
   for (const Unit* u : enemies) {
     const auto* mech = dynamic_cast<const Mech*>(u);
-    int p = mech ? PlatformIndex(*mech) : -1;
-    sum += mech && InTable(p) ? row[static_cast<size_t>(p)] : row[DEFAULT_PLATFORM] * STRUCTURE_EFFECTIVITY;
+    int i = mech ? indexOf(*mech) : -1;
+    sum += mech && InTable(i) ? row[static_cast<size_t>(i)] : row[0] * AIAnalyser::STRUCTURE_EFFECTIVITY;
   }
   return sum;
+}
+}  // namespace
+
+float AIAnalyser::GetWeaponEffectivity(int weaponIndex) const {
+  if (!InTable(weaponIndex)) return 0;
+  static_assert(DEFAULT_PLATFORM == 0, "the first column stands for unknown and structure enemies");
+  return SumOverEnemies(weaponsEffectivityTable[static_cast<size_t>(weaponIndex)], enemies, PlatformIndex);
 }
 
 float AIAnalyser::GetPlatformEffectivity(int platformIndex) const {
   if (!InTable(platformIndex)) return 0;
-  const auto& row = platformsEffectivityTable[static_cast<size_t>(platformIndex)];
-  if (enemies.empty()) return row[DEFAULT_WEAPON];
-  float sum = 0;
-  for (const Unit* u : enemies) {
-    const auto* mech = dynamic_cast<const Mech*>(u);
-    int w = mech ? WeaponIndex(*mech) : -1;
-    sum += mech && InTable(w) ? row[static_cast<size_t>(w)] : row[DEFAULT_WEAPON] * STRUCTURE_EFFECTIVITY;
-  }
-  return sum;
+  static_assert(DEFAULT_WEAPON == 0, "the first column stands for unknown and structure enemies");
+  return SumOverEnemies(platformsEffectivityTable[static_cast<size_t>(platformIndex)], enemies, WeaponIndex);
 }
 
 float AIAnalyser::GetEffectivity(const Unit& unit, const Unit& target) {
