@@ -26,6 +26,16 @@ void MeshBuilder::Polygon(const std::vector<Vector3>& points, Vector3 outward, C
   std::vector<Vector3> p;
   p.reserve(points.size());
   for (Vector3 q : points) p.push_back(m.MultiplyPoint3x4(q));
+  // Corners that lie on a straight edge (or repeat) would make slivers of no area.
+  for (size_t i = 0; i < p.size() && p.size() >= 3;) {
+    const Vector3 prev = p[(i + p.size() - 1) % p.size()], next = p[(i + 1) % p.size()];
+    const Vector3 a = p[i] - prev, b = next - p[i];
+    if (Vector3::Cross(a, b).magnitude() <= 1e-6f * (a.magnitude() * b.magnitude() + 1e-12f))
+      p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+  if (p.size() < 3) return;
   // The face's normal for clockwise fronts (Newell's sum, robust to a bent corner).
   Vector3 n;
   for (size_t i = 0; i < p.size(); ++i) {
@@ -63,7 +73,8 @@ void MeshBuilder::Box(Vector3 c, Vector3 s, Color col) {
 
 void MeshBuilder::Bevel(Vector3 c, Vector3 s, float bevel, Color col) {
   const Vector3 h = s * 0.5f;
-  const float b = std::min({bevel, h.x * 0.9f, h.z * 0.9f, s.y * 0.45f});
+  // The top is inset by the bevel and cut by it again: both fit while it stays under half the narrower side.
+  const float b = std::min({bevel, h.x * 0.45f, h.z * 0.45f, s.y * 0.45f});
   // The outline of the box's cross-section with its vertical edges cut: eight corners.
   auto ring = [&](float y, float inset) {
     const float x = h.x - inset, z = h.z - inset, bb = b;
