@@ -17,7 +17,6 @@
 #include "battle/units/Refinery.h"
 #include "battle/units/Turret.h"
 #include "content/content_paths.h"
-#include "engine/core/log.h"
 #include "map/FogOfWarObserver.h"
 #include "map/MineralPoint.h"
 
@@ -82,7 +81,6 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
                                                    const UnitSettings& settings, const engine::Template* drone,
                                                    std::string* error) {
   auto fail = [&](const std::string& message) -> std::unique_ptr<UnitTemplates> {
-    engine::Log::Error("Unit templates of " + faction.name + ": " + message);
     if (error) *error = message;
     return nullptr;
   };

@@ -59,7 +59,7 @@ bool PreferenceStore::Open(const fs::path& file) {
   inMemoryOnly_ = false;
   auto keepInMemory = [&](const std::string& why) {
     inMemoryOnly_ = true;
-    Log::Error("Preferences in " + file.string() + " " + why +
+    Log::Error("The preference file " + file.string() + " " + why +
                "; the game runs with defaults kept in memory and leaves the file as it is.");
     return false;
   };
@@ -90,7 +90,7 @@ bool PreferenceStore::Open(const fs::path& file) {
     std::string failed;
     if (!SetAside(file, aside, failed))
       return keepInMemory(why + ", and could not be set aside (" + failed + ")");
-    Log::Warning("Preferences in " + file.string() + " " + why + "; set aside as " + aside.string() +
+    Log::Warning("The preference file " + file.string() + " " + why + "; set aside as " + aside.string() +
                  ", starting with defaults.");
     return false;
   }
@@ -102,7 +102,7 @@ bool PreferenceStore::Open(const fs::path& file) {
       const bool below = !v.is_number_unsigned() && v.get<int64_t>() < INT_MIN;
       if (above || below) {
         values_[key] = above ? INT_MAX : INT_MIN;
-        Log::Warning("Preferences in " + file.string() + ": \"" + key + "\" is " + v.dump() +
+        Log::Warning("The preference file " + file.string() + ": \"" + key + "\" is " + v.dump() +
                      ", beyond the range of an integer; read as " + std::to_string(above ? INT_MAX : INT_MIN) + ".");
       } else {
         values_[key] = static_cast<int>(v.get<int64_t>());
@@ -110,7 +110,7 @@ bool PreferenceStore::Open(const fs::path& file) {
     } else if (v.is_number_float()) {
       const double d = v.get<double>();
       if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
-        Log::Warning("Preferences in " + file.string() + ": \"" + key + "\" is " + v.dump() +
+        Log::Warning("The preference file " + file.string() + ": \"" + key + "\" is " + v.dump() +
                      ", beyond the range of a float; left out.");
         continue;
       }
@@ -118,7 +118,7 @@ bool PreferenceStore::Open(const fs::path& file) {
     } else if (v.is_string()) {
       values_[key] = v.get<std::string>();
     } else {
-      Log::Warning("Preferences in " + file.string() + ": \"" + key + "\" holds " + std::string(v.type_name()) +
+      Log::Warning("The preference file " + file.string() + ": \"" + key + "\" holds " + std::string(v.type_name()) +
                    ", which the store does not keep; left out.");
     }
   }
