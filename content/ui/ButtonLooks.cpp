@@ -27,9 +27,8 @@ UIView* Face(engine::Transform* parent, const char* name, Vector2 size, const st
 
 UIView* Icon(engine::Transform* parent, Vector2 size, std::shared_ptr<engine::Texture> icon) {
   float side = std::min(size.x, size.y) * 0.7f;
-  UIView* v = AddView(parent, "icon", {0, 0, kContentZ}, {side, side}, "white");
-  if (icon) v->SetTexture(std::move(icon));
-  return v;
+  if (!icon) return AddView(parent, "icon", {0, 0, kContentZ}, {side, side}, "white");
+  return AddIcon(parent, "icon", {0, 0, kContentZ}, {side, side}, std::move(icon));
 }
 
 template <class View>

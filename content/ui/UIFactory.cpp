@@ -102,6 +102,19 @@ UIView* AddView(engine::Transform* parent, const std::string& name, engine::Vect
   return o->AddComponent<UIView>();
 }
 
+UIView* AddIcon(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition,
+                engine::Vector2 size, std::shared_ptr<engine::Texture> texture, engine::Color color) {
+  engine::GameObject* o = CreateElementObject(parent, name, localPosition);
+  AddImageRenderer(*o);
+  auto* e = o->AddComponent<PlaneEditor>();
+  e->SetUV({0, 0, 1, 1});
+  e->SetSize(size);
+  e->SetColor(color);
+  auto* view = o->AddComponent<UIView>();
+  if (texture) view->SetTexture(std::move(texture));
+  return view;
+}
+
 UIView* AddPanel(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition,
                  engine::Vector2 size, const std::string& image, engine::Color color) {
   engine::GameObject* o = CreateElementObject(parent, name, localPosition);

@@ -45,6 +45,11 @@ const std::shared_ptr<engine::Font>& InterfaceFont();
 /// A view: an element with a plane image.
 UIView* AddView(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition,
                 engine::Vector2 size, const std::string& image, engine::Color color = engine::Color::white());
+/// A view showing a whole texture of its own (an icon); it draws with its own
+/// material copy, so it does not batch with the atlas images.
+UIView* AddIcon(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition,
+                engine::Vector2 size, std::shared_ptr<engine::Texture> texture,
+                engine::Color color = engine::Color::white());
 /// A view with a nine-slice image (border 16).
 UIView* AddPanel(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition,
                  engine::Vector2 size, const std::string& image = "panel",

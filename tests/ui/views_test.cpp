@@ -4,6 +4,7 @@
 
 #include "content/ui/UIAtlas.h"
 #include "content/ui/UIFactory.h"
+#include "engine/core/log.h"
 #include "ui/UIView.h"
 #include "ui_fixture.h"
 
@@ -157,6 +158,21 @@ TEST_F(Views, ABorderCoversTheUsableAreaBeforeItsFirstFrame) {
     EXPECT_EQ(editor->size(), autoResize ? engine::Vector2(560, 640) : engine::Vector2(100, 100));
     EXPECT_EQ(editor->alpha(), 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InterfaceFont, HoldsLatinAndCyrillicAtItsPixelSizeInOneAtlas) {
+  std::string logged;
+  auto previous = engine::Log::SetSink([&](engine::Log::Level, const std::string& m) { logged += m + "\n"; });
+  auto font = engine::Font::Load(engine::Font::kDefaultPath, content::ui::kFontPixels);
+  engine::Log::SetSink(previous);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(logged, "") << "every glyph rasterised up front fits the atlas";
+  EXPECT_EQ(content::ui::InterfaceFont()->pixelSize(), content::ui::kFontPixels);
+  for (uint32_t c : {uint32_t('W'), uint32_t(0x0416), uint32_t(0x044F)}) EXPECT_GT(font->GetGlyph(c).width, 0) << c;
 }
 
 }  // namespace
