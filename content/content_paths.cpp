@@ -13,6 +13,7 @@ std::filesystem::path Directory() {
 
 std::filesystem::path MapSetsFile() { return Directory() / "maps" / "map_sets.json"; }
 std::filesystem::path TechnologiesFolder() { return Directory() / "technologies"; }
+std::filesystem::path GameFolder() { return Directory() / "game"; }
 
 std::optional<Map::MapConfigsManager> LoadMapSets(std::string* error) {
   return MapConfigLoader::Load(MapSetsFile(), error);

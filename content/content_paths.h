@@ -19,6 +19,8 @@ std::filesystem::path Directory();
 std::filesystem::path MapSetsFile();
 /// technologies/ of the content folder.
 std::filesystem::path TechnologiesFolder();
+/// game/ of the content folder: the persistent holders' templates and the texts.
+std::filesystem::path GameFolder();
 
 /// The authored map sets; nullopt, with *error set, when they cannot be loaded.
 std::optional<Map::MapConfigsManager> LoadMapSets(std::string* error = nullptr);

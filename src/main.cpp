@@ -21,14 +21,18 @@
 #include "game/EngineHooks.h"
 #include "game/HeadlessBattle.h"
 #include "game/Scenes.h"
+#include "game/ServiceTemplates.h"
+#include "content/content_paths.h"
+#include <optional>
 
 namespace {
 void Usage() {
   std::printf(
-      "usage: game [--headless] [--frames N]\n"
+      "usage: game [--headless] [--frames N] [--language N]\n"
       "       game --headless --battle FILE.json [--seed K] [--max-minutes M] [--summary FILE.json]\n"
       "  --headless        run without a window or sound\n"
       "  --frames N        stop after N frames\n"
+      "  --language N      show the texts in language N for this run only (0 English, 1 Russian)\n"
       "  --battle FILE     run the battle set up in FILE (a hand-over configuration) to its end\n"
       "  --seed K          seed of the battle's random numbers (default 1)\n"
       "  --max-minutes M   stop an unfinished battle after M game minutes (default 30)\n"
@@ -38,14 +42,25 @@ void Usage() {
       "  (SDL_VIDEODRIVER=offscreen draws with no display)\n");
 }
 
-int RunHeadless(long frames) {
+/// The language asked for on the command line, for this run only.
+bool ApplyLanguage(std::optional<int> language) {
+  if (!language) return true;
+  std::string error;
+  if (ServiceTemplates::UseLanguageForThisRun(*language, &error)) return true;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return false;
+}
+
+int RunHeadless(long frames, std::optional<int> language) {
   engine::World world;
   RegisterScenes(world);
   world.LoadSceneNow("Boot");
+  if (!ApplyLanguage(language)) return 2;
   if (frames < 0) frames = 60;
   world.RunFrames(static_cast<int>(frames));
   engine::Log::Info("Ironfield ran headless for " + std::to_string(frames) + " frames, ending in the scene \"" +
                     world.activeSceneName() + "\".");
+  engine::Application::NotifyQuitting();
   return 0;
 }
 
@@ -77,7 +92,7 @@ int RunBattle(const std::string& file, unsigned long seed, double maxMinutes, co
   return result.refused ? 3 : 0;
 }
 
-int RunWindow(long frames) {
+int RunWindow(long frames, std::optional<int> language) {
   engine::GlDevice::Options options;
   auto device = engine::GlDevice::Create(options);
   if (!device) {
@@ -88,6 +103,7 @@ int RunWindow(long frames) {
   engine::GlRenderer renderer(device.get());
   engine::RenderBackend::SetCurrent(&renderer);
   long ran = 0;
+  bool languageOk = true;
   {
     engine::World world;
     engine::InputSystem input(world);
@@ -96,13 +112,15 @@ int RunWindow(long frames) {
     world.AddSystem(&render);
     RegisterScenes(world);
     world.LoadSceneNow("Boot");
+    languageOk = ApplyLanguage(language);
     // The menu has nothing to draw yet: a camera kept across scenes shows its clear colour.
     engine::GameObject* camera = world.CreateObject("Main Camera");
     camera->AddComponent<engine::Camera>();
     camera->DontDestroyOnLoad();
-    ran = engine::RunWindowed(world, *device, frames);
+    if (languageOk) ran = engine::RunWindowed(world, *device, frames);
   }
   engine::RenderBackend::SetCurrent(nullptr);
+  if (!languageOk) return 2;
   engine::Log::Info("Ironfield ran " + std::to_string(ran) + " frames in a window.");
   return 0;
 }
@@ -114,6 +132,7 @@ int main(int argc, char** argv) {
   std::string battleFile, summaryFile;
   unsigned long seed = 1;
   double maxMinutes = 30;
+  std::optional<int> language;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -141,6 +160,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--max-minutes takes a number of game minutes above 0, at most a day: %s\n", text);
         return 2;
       }
+    } else if (a == "--language" && i + 1 < argc) {
+      char* end = nullptr;
+      const char* text = argv[++i];
+      long id = std::strtol(text, &end, 10);
+      if (end == text || *end != '\0' || id < 0 || id > 1000) {
+        std::fprintf(stderr, "--language takes a language number (0 English, 1 Russian): %s\n", text);
+        return 2;
+      }
+      language = static_cast<int>(id);
     } else if (a == "--summary" && i + 1 < argc) {
       summaryFile = argv[++i];
     } else {
@@ -152,9 +180,11 @@ int main(int argc, char** argv) {
 
   engine::Prefs::Store().Open(engine::PreferenceStore::DefaultFile());
   InstallEngineHooks();
+  ServiceTemplates::Register(content::GameFolder());
+  InstallBattleHandOver();
   int rc = !battleFile.empty() ? RunBattle(battleFile, seed, maxMinutes, summaryFile)
-           : headless          ? RunHeadless(frames)
-                               : RunWindow(frames);
+           : headless          ? RunHeadless(frames, language)
+                               : RunWindow(frames, language);
   engine::Prefs::Save();
   return rc;
 }

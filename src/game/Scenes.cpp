@@ -1,7 +1,9 @@
 #include "game/Scenes.h"
 
 #include "foundation/Boot.h"
+#include "battle/scenario/SinglePlayerScenario.h"
 #include "game/BattleScene.h"
+#include "game/services/GameResources.h"
 
 void RegisterScenes(engine::World& world) {
   world.RegisterScene("Boot", [](engine::World& w) {
@@ -11,4 +13,11 @@ void RegisterScenes(engine::World& world) {
   });
   world.RegisterScene("Main", [](engine::World&) {});
   world.RegisterScene("Map", BuildBattleScene);
+}
+
+void InstallBattleHandOver() {
+  SinglePlayerScenario::gameConfigSource = []() -> const Scenario::Config* {
+    GameResources* holder = GameResources::Find();
+    return holder ? &holder->gameConfig : nullptr;
+  };
 }
