@@ -7,6 +7,7 @@
 #include "content/battle/FactionTemplates.h"
 #include "content/battle/MapTemplates.h"
 #include "content/content_paths.h"
+#include "content/ui/InterfaceRoot.h"
 #include "engine/core/log.h"
 #include "foundation/SceneResources.h"
 #include "map/FogOfWarController.h"
@@ -29,6 +30,7 @@ void BuildBattleScene(engine::World& world) {
   world.CreateObject("SceneResources")->AddComponent<SceneResources>();
   world.CreateObject("HitController")->AddComponent<HitController>();
   world.CreateObject("InteractiveElementsController")->AddComponent<InteractiveElementsController>();
+  content::ui::BuildInterfaceRoot(world);
 
   Map* map = world.CreateObject("Map")->AddComponent<Map>();
   map->fogController = world.CreateObject("FogOfWar")->AddComponent<FogOfWarController>();

@@ -100,7 +100,4 @@ class Scenario : public engine::Component {
  protected:
   Mode mode_ = Mode::Deathmatch;
   bool completed_ = false;
-
- private:
-  static inline engine::Ref<Scenario> cached;
 };
