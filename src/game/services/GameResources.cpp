@@ -6,10 +6,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
 
-GameResources* GameResources::Find() {
-  if (!resourcesReference) resourcesReference = engine::World::current().FindObjectOfType<GameResources>();
-  return resourcesReference.get();
-}
+GameResources* GameResources::Find() { return engine::World::current().FindSingleton<GameResources>(); }
 
 GameResources* GameResources::Instantiate() {
   auto& world = engine::World::current();

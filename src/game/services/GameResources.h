@@ -57,5 +57,4 @@ class GameResources : public engine::Component {
   GameResourcesData initial_;
   /// Load ran: until then a stored record is never overwritten.
   bool loaded_ = false;
-  static inline engine::Ref<GameResources> resourcesReference;
 };

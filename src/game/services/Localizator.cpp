@@ -20,23 +20,20 @@ void LocalizatorData::Print() const {
 }
 
 Localizator* Localizator::Find() {
-  if (localizatorReference) return localizatorReference.get();
   auto& world = engine::World::current();
-  if (auto* found = world.FindObjectOfType<Localizator>()) {
+  if (Localizator* found = world.FindSingleton<Localizator>()) {
     // One placed in a scene by hand is used as found, read once if nobody has.
-    localizatorReference = found;
     if (!found->initialised_) found->Init();
     return found;
   }
   const engine::Template* t = engine::Resources::Load(TEMPLATE_NAME);
   if (!t) return nullptr;
-  auto* made = world.Instantiate(*t)->GetComponent<Localizator>();
-  if (!made) {
+  if (!world.Instantiate(*t)->GetComponent<Localizator>()) {
     engine::Log::Error("The template \"Localizator\" has no Localizator; texts are shown by their tags.");
     return nullptr;
   }
-  localizatorReference = made;
-  made->Init();
+  Localizator* made = world.FindSingleton<Localizator>();
+  if (made && !made->initialised_) made->Init();
   return made;
 }
 

@@ -94,5 +94,4 @@ class Localizator : public engine::Component {
   int language_ = DEFAULT_LANGUAGE;
   bool initialised_ = false;
   std::map<std::string, const std::vector<std::string>*, std::less<>> dataMap_;
-  static inline engine::Ref<Localizator> localizatorReference;
 };

@@ -111,11 +111,12 @@ TEST_F(LocalizatorTest, SetLocationChangesThisRunOnly) {
 
 TEST_F(LocalizatorTest, AHandPlacedLocaliserIsUsedAndRead) {
   World world;
+  Prefs::SetInt(Localizator::LANGUAGE_KEY, 1);
   auto* placed = world.CreateObject("Texts")->AddComponent<Localizator>();
   placed->data = &table;
-  placed->languages = {{"English", 0}};
+  placed->languages = {{"English", 0}, {"Русский", 1}};
   EXPECT_EQ(Localizator::Find(), placed);
-  EXPECT_EQ(Localizator::GetTextByTag("Helix"), "Helix");
+  EXPECT_EQ(Localizator::GetTextByTag("Helix"), "Хеликс");
   EXPECT_EQ(world.Find("Localizator"), nullptr);
 }
 
