@@ -47,26 +47,30 @@ bool GameResources::Load() {
   std::string problem;
   std::optional<GameResourcesData> record = GameResourcesData::Load(text, &problem);
   if (!record) {
-    SetAside(text, problem);
+    SetAside(text, "could not be read: " + problem);
     return false;
   }
-  if (!problem.empty()) SetAside(text, problem);
-  for (const std::string& line : record->Repair(limits, initial_))
+  const std::vector<std::string> mended = record->Repair(limits, initial_);
+  for (const std::string& line : mended)
     engine::Log::Warning("Saved progress (\"" + std::string(DATA_KEY) + "\"): " + line);
+  // What the next save would drop or change is kept as it was stored.
+  if (!problem.empty())
+    SetAside(text, "could not be read in full: " + problem);
+  else if (!mended.empty())
+    SetAside(text, "had " + std::to_string(mended.size()) + " value(s) out of range, mended as logged");
   data = std::move(*record);
   return true;
 }
 
 void GameResources::SetAside(const std::string& text, const std::string& reason) {
-  // Never over an earlier unreadable text: each is kept until someone looks at it.
+  // Never over an earlier text set aside: each is kept until someone looks at it.
   std::string key = UNREADABLE_KEY;
   for (int n = 2; engine::Prefs::HasKey(key) && engine::Prefs::GetString(key) != text; ++n)
     key = std::string(UNREADABLE_KEY) + "." + std::to_string(n);
   engine::Prefs::SetString(key, text);
   const bool written = engine::Prefs::Save();
-  engine::Log::Error("Saved progress (\"" + std::string(DATA_KEY) + "\") could not be read in full: " + reason +
-                     ". The stored text is kept under \"" + key + "\"" +
-                     (written ? "" : " (in memory only: the preferences could not be written)") + ".");
+  engine::Log::Error("Saved progress (\"" + std::string(DATA_KEY) + "\") " + reason + ". The stored text is kept under \"" +
+                     key + "\"" + (written ? "" : " (in memory only: the preferences could not be written)") + ".");
 }
 
 bool GameResources::Save() {

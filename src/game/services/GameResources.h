@@ -8,7 +8,8 @@
 // at most the changes since. Nothing stored is ever thrown away: a stored text
 // that cannot be read is kept under UNREADABLE_KEY before the first save can
 // replace it, and a readable one has its out-of-range indices mended while
-// everything else is kept.
+// everything else is kept (and the text as stored is kept there too, since the
+// next save writes the mended record).
 #pragma once
 
 #include "battle/scenario/Scenario.h"
@@ -18,7 +19,8 @@
 class GameResources : public engine::Component {
  public:
   static constexpr const char* DATA_KEY = "game.resources.data";
-  /// Where a stored record that could not be read is kept (".2", ".3"... when that is taken).
+  /// Where a stored record that could not be read in full, or had to be mended, is kept as it was
+  /// stored (".2", ".3"... when that holds another).
   static constexpr const char* UNREADABLE_KEY = "game.resources.data.unreadable";
   static constexpr const char* TEMPLATE_NAME = "GameResources";
 

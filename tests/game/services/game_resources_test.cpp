@@ -192,6 +192,7 @@ TEST_F(GameResourcesTest, OutOfRangeIndicesAreMendedOnLoadAndLogged) {
   EXPECT_EQ(holder->data.selectedFaction, 0);
   EXPECT_EQ(holder->data.statistics.wins, 4);
   EXPECT_TRUE(Logged("selectedFaction was 7"));
+  EXPECT_EQ(Prefs::GetString(GameResources::UNREADABLE_KEY), stored.Save());  // the record as it was
 }
 
 TEST_F(GameResourcesTest, AFailedWriteIsLoggedNotPassedOffAsSavedAndWrittenAgainLater) {
