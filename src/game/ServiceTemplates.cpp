@@ -59,8 +59,8 @@ bool ParseGameResources(std::string_view text, const std::string& source, const 
   if (!engine::json::ReadStrict(*j, read, source, error)) return false;
   // The menus write into these without making them.
   for (const char* member : {"quickGame", "customGame", "statistics"})
-    if (!(*j)["data"].contains(member)) return fail(std::string("data.") + member + " is missing");
-  if (!(*j)["gameConfig"].contains("player")) return fail("gameConfig.player is missing");
+    if (!j->at("data").contains(member)) return fail(std::string("data.") + member + " is missing");
+  if (!j->at("gameConfig").contains("player")) return fail("gameConfig.player is missing");
   GameResourcesData checked = read.data;
   std::vector<std::string> repairs = checked.Repair(RecordLimits(limits), GameResourcesData{});
   if (!repairs.empty()) return fail("data." + repairs.front().substr(0, repairs.front().find("; ")));
