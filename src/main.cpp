@@ -24,6 +24,9 @@
 #include "game/HeadlessBattle.h"
 #include "game/RefusalScene.h"
 #include "game/Scenes.h"
+#include "game/ServiceTemplates.h"
+#include "content/content_paths.h"
+#include <optional>
 
 namespace {
 /// How long a window shows why the game cannot start: ten seconds at 30 frames a second.
@@ -32,14 +35,25 @@ constexpr int64_t REFUSAL_FRAMES = 300;
 volatile std::sig_atomic_t gStopSignal = 0;
 extern "C" void OnStopSignal(int signal) { gStopSignal = signal; }
 
-int RunHeadless(int64_t frames) {
+/// The language asked for on the command line, for this run only.
+bool ApplyLanguage(int language) {
+  if (language < 0) return true;
+  std::string error;
+  if (ServiceTemplates::UseLanguageForThisRun(language, &error)) return true;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return false;
+}
+
+int RunHeadless(int64_t frames, int language) {
   engine::World world;
   RegisterScenes(world);
   world.LoadSceneNow("Boot");
+  if (!ApplyLanguage(language)) return 2;
   if (frames < 0) frames = 60;
   world.RunFrames(static_cast<int>(frames));
   engine::Log::Info("Ironfield ran headless for " + std::to_string(frames) + " frames, ending in the scene \"" +
                     world.activeSceneName() + "\".");
+  engine::Application::NotifyQuitting();
   return 0;
 }
 
@@ -81,7 +95,7 @@ int RunBattle(const CommandLine& options) {
   return result.refused ? 3 : 0;
 }
 
-int RunWindow(int64_t frames) {
+int RunWindow(int64_t frames, int language) {
   engine::GlDevice::Options options;
   auto device = engine::GlDevice::Create(options);
   if (!device) {
@@ -94,6 +108,7 @@ int RunWindow(int64_t frames) {
   // Content that cannot be loaded is told in the window, which then closes by itself.
   const std::string contentError = BattleContentError();
   long ran = 0;
+  bool languageOk = true;
   {
     engine::World world;
     engine::InputSystem input(world);
@@ -107,14 +122,16 @@ int RunWindow(int64_t frames) {
     } else {
       RegisterScenes(world);
       world.LoadSceneNow("Boot");
+      languageOk = ApplyLanguage(language);
       // The menu has nothing to draw yet: a camera kept across scenes shows its clear colour.
       engine::GameObject* camera = world.CreateObject("Main Camera");
       camera->AddComponent<engine::Camera>();
       camera->DontDestroyOnLoad();
-      ran = engine::RunWindowed(world, *device, frames);
+      if (languageOk) ran = engine::RunWindowed(world, *device, frames);
     }
   }
   engine::RenderBackend::SetCurrent(nullptr);
+  if (!languageOk) return 2;
   engine::Log::Info("Ironfield ran " + std::to_string(ran) + " frames in a window.");
   return contentError.empty() ? 0 : 3;
 }
@@ -134,9 +151,11 @@ int main(int argc, char** argv) {
 
   engine::Prefs::Store().Open(engine::PreferenceStore::DefaultFile());
   InstallEngineHooks();
+  ServiceTemplates::Register(content::GameFolder());
+  InstallBattleHandOver();
   int rc = !options.battleFile.empty() ? RunBattle(options)
-           : options.headless          ? RunHeadless(options.frames)
-                                       : RunWindow(options.frames);
+           : options.headless          ? RunHeadless(options.frames, options.language)
+                                       : RunWindow(options.frames, options.language);
   engine::Prefs::Save();
   return rc;
 }
