@@ -30,6 +30,11 @@ constexpr std::array<int, 1> RALLY_TILES = {Map::SAND};
 
 float ObserverRange(const ControlPoint& point) { return point.observer ? point.observer->range : 0.0f; }
 
+/// The squad can take the point on: nobody is seen there, or its estimate against them reaches the threshold.
+bool Reaches(const AISquad& squad, const KeyPoint& k, float threshold) {
+  return k.enemies.empty() || AIAnalyser::GetEffectivity(squad.mechs, k.enemies) >= threshold;
+}
+
 int WeaponIndex(const Mech& mech) {
   const MechWeapon* w = mech.weapon();
   return w && w->technology ? w->technology->index : -1;
@@ -162,7 +167,7 @@ KeyPoint* AICommander::GetAssaultPoint(const AISquad& squad) const {
     if (!k->faction() || !f->IsEnemy(k->faction())) continue;
     if (state == State::Passive) {
       // The nearest enemy point that the squad can take on.
-      if (k->enemies.empty() || AIAnalyser::GetEffectivity(squad.mechs, k->enemies) >= assaultAccuracy()) return k;
+      if (Reaches(squad, *k, assaultAccuracy())) return k;
     } else {
       float value = analyser->GetKeyPointValue(*k);
       if (value > bestValue) {
@@ -181,7 +186,7 @@ KeyPoint* AICommander::GetScoutPoint(const AISquad& squad) const {
   for (int i = 0; i < analyser->keyPointsCount(); ++i) {
     KeyPoint* k = analyser->GetKeyPoint(i);
     if (k->faction() && !f->IsEnemy(k->faction())) continue;
-    if (k->enemies.empty() || AIAnalyser::GetEffectivity(squad.mechs, k->enemies) >= scoutAccuracy()) return k;
+    if (Reaches(squad, *k, scoutAccuracy())) return k;
   }
   return nullptr;
 }
@@ -228,7 +233,7 @@ KeyPoint* AICommander::GetRetreatPoint(const AISquad& squad, float threshold) {
   float bestDistance = engine::Mathf::Infinity;
   for (int i = 0; i < analyser->keyPointsCount(); ++i) {
     KeyPoint* k = analyser->GetKeyPoint(i);
-    if (!k->enemies.empty() && AIAnalyser::GetEffectivity(squad.mechs, k->enemies) < threshold) continue;
+    if (!Reaches(squad, *k, threshold)) continue;
     float d = m->GetNavMeshDistance(k->position(), squad.position(), squad.areaMask());
     if (d < bestDistance) {
       bestDistance = d;
