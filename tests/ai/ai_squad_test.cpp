@@ -224,4 +224,42 @@ TEST_F(AISquadTest, SpotSearchesStayInVisionAndAvoidThreats) {
   EXPECT_LE(squad->GetDangersCount(attack), squad->GetDangersCount(m->position()));
 }
 
+TEST_F(AISquadTest, AMemberThatFindsAnEnemyTurnsTheSquadWhenItsTaskAllows) {
+  Mech* scout = Member(Goal(8));
+  Mech* enemy = Make(1, 0, 0, Goal(12));
+  int told = 0;
+  squad->onEnemyDetected.Add([&](AISquad*, Unit*) { ++told; });
+  const Vector3 goal = squad->position();
+  // Holding with nobody around: the squad turns to fight where the member is, and resumes afterwards.
+  scout->controller->onEnemyDiscovered(scout, enemy);
+  EXPECT_EQ(squad->position(), scout->position());
+  ASSERT_FALSE(squad->path().empty());
+  EXPECT_EQ(squad->path().front(), goal);
+  EXPECT_EQ(squad->targets, std::vector<Unit*>{enemy});
+  EXPECT_EQ(told, 1);  // the new target
+  // Already fighting: the enemy is only passed on.
+  Mech* other = Make(1, 0, 0, Goal(30));
+  scout->controller->onEnemyDiscovered(scout, other);
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(squad->targets, std::vector<Unit*>{enemy});
+}
+
+TEST_F(AISquadTest, ARetreatEndsGroupedAndTakesUpACaptureOfAPointNotItsOwn) {
+  ControlPoint* refuge = b.FreePointWithMinerals();
+  ASSERT_NE(refuge, nullptr);
+  Mech* m = Member(Goal(0));
+  squad->Retreat(refuge);
+  EXPECT_EQ(squad->task(), AISquad::Task::Retreat);
+  EXPECT_EQ(squad->position(), refuge->position());
+  squad->Perform(0.1f);  // not there yet: gathering
+  EXPECT_EQ(squad->task(), AISquad::Task::Retreat);
+  m->SetPosition(squad->position());
+  squad->Perform(0.1f);
+  EXPECT_EQ(squad->task(), AISquad::Task::Capture);
+  squad->Retreat(home);
+  m->SetPosition(squad->position());
+  squad->Perform(0.1f);
+  EXPECT_EQ(squad->task(), AISquad::Task::Hold);
+}
+
 }  // namespace
