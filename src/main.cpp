@@ -76,6 +76,11 @@ int RunBattle(const CommandLine& options) {
   battle.stopRequested = [] { return gStopSignal != 0; };
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+  bool started = false;
+  battle.everyFrame = [&file, &started](engine::World&) {
+    if (!started) engine::Log::Info("The battle of " + file + " is set up and under way.");
+    started = true;
+  };
   BattleSummary result = battle.Run();
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
