@@ -8,6 +8,9 @@
 #include <string>
 
 #include "engine/app/application.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
@@ -17,6 +20,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_backend.h"
 #include "engine/core/json.h"
+#include "foundation/Game.h"
 #include "game/EngineHooks.h"
 #include "game/HeadlessBattle.h"
 #include "game/Scenes.h"
@@ -38,6 +42,7 @@ void Usage() {
 
 int RunHeadless(long frames) {
   engine::World world;
+  engine::AudioSystem audio(world);
   RegisterScenes(world);
   world.LoadSceneNow("Boot");
   if (frames < 0) frames = 60;
@@ -94,11 +99,13 @@ int RunWindow(long frames) {
     engine::RenderSystem render;
     world.AddSystem(&input);
     world.AddSystem(&render);
+    engine::AudioSystem audio(world);
     RegisterScenes(world);
     world.LoadSceneNow("Boot");
     // The menu has nothing to draw yet: a camera kept across scenes shows its clear colour.
     engine::GameObject* camera = world.CreateObject("Main Camera");
     camera->AddComponent<engine::Camera>();
+    camera->AddComponent<engine::AudioListener>();
     camera->DontDestroyOnLoad();
     ran = engine::RunWindowed(world, *device, frames);
   }
@@ -152,9 +159,14 @@ int main(int argc, char** argv) {
 
   engine::Prefs::Store().Open(engine::PreferenceStore::DefaultFile());
   InstallEngineHooks();
+  // A window plays sound when a device opens; headless runs are silent by design.
+  if (battleFile.empty() && !headless) engine::AudioDevice::Open();
+  else engine::AudioDevice::OpenNull(engine::AudioDevice::kDefaultVoices, "running headless");
+  Game::InitAudioListaner();
   int rc = !battleFile.empty() ? RunBattle(battleFile, seed, maxMinutes, summaryFile)
            : headless          ? RunHeadless(frames)
                                : RunWindow(frames);
   engine::Prefs::Save();
+  engine::AudioDevice::Close();
   return rc;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/Boot.h"
 #include "game/BattleScene.h"
+#include "game/SoundManager.h"
 
 void RegisterScenes(engine::World& world) {
   world.RegisterScene("Boot", [](engine::World& w) {
@@ -9,6 +10,9 @@ void RegisterScenes(engine::World& world) {
     boot->sceneName = "Main";
     boot->debugMode = false;
   });
-  world.RegisterScene("Main", [](engine::World&) {});
+  // The menu is still empty; its music starts with it.
+  world.RegisterScene("Main", [](engine::World&) {
+    if (SoundManager* sound = SoundManager::Find()) sound->SetMenuTheme();
+  });
   world.RegisterScene("Map", BuildBattleScene);
 }
