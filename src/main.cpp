@@ -20,10 +20,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_backend.h"
 #include "engine/core/json.h"
+#include "engine/core/json_strict.h"
 #include "foundation/Game.h"
 #include "game/EngineHooks.h"
 #include "game/HeadlessBattle.h"
 #include "game/Scenes.h"
+#include "game/SoundTemplates.h"
+#include "content/audio/SoundContent.h"
 
 namespace {
 void Usage() {
@@ -35,6 +38,7 @@ void Usage() {
       "  --battle FILE     run the battle set up in FILE (a hand-over configuration) to its end\n"
       "  --seed K          seed of the battle's random numbers (default 1)\n"
       "  --max-minutes M   stop an unfinished battle after M game minutes (default 30)\n"
+      "  exit code 2: the command line or the battle file cannot be used (the message says where)\n"
       "  exit code 3: the battle could not be set up (more participants than starting bases)\n"
       "  --summary FILE    write the battle's summary there as well as to the standard output\n"
       "  (SDL_VIDEODRIVER=offscreen draws with no display)\n");
@@ -53,17 +57,15 @@ int RunHeadless(long frames) {
 }
 
 int RunBattle(const std::string& file, unsigned long seed, double maxMinutes, const std::string& summaryFile) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    engine::Log::Error("cannot read " + file);
+  std::string text, why;
+  if (!engine::json::ReadTextFile(file, BattleConfigLimits::MAX_FILE_BYTES, text, &why)) {
+    engine::Log::Error(file + ": " + why);
     return 2;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   HeadlessBattle battle;
   std::string error;
-  if (!ParseBattleConfig(text.str(), battle.config, &error)) {
-    engine::Log::Error(file + ": " + error);
+  if (!ParseBattleConfig(text, battle.config, &error, file)) {
+    engine::Log::Error(error);
     return 2;
   }
   battle.seed = static_cast<uint32_t>(seed);
@@ -163,6 +165,7 @@ int main(int argc, char** argv) {
   if (battleFile.empty() && !headless) engine::AudioDevice::Open();
   else engine::AudioDevice::OpenNull(engine::AudioDevice::kDefaultVoices, "running headless");
   Game::InitAudioListaner();
+  SoundTemplates::Register(content::audio::Folder());
   int rc = !battleFile.empty() ? RunBattle(battleFile, seed, maxMinutes, summaryFile)
            : headless          ? RunHeadless(frames)
                                : RunWindow(frames);

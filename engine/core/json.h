@@ -26,8 +26,30 @@ using Json = nlohmann::ordered_json;
 /// Parses without throwing; nullopt when the text is not JSON.
 std::optional<Json> Parse(std::string_view text);
 
+/// What a field accepts, for the strict reader (json_strict.h); the tolerant
+/// reader and the writer ignore it. Chains: Range(0, 3).Optional().
+struct Rule {
+  bool optional = false;
+  double lo = -std::numeric_limits<double>::infinity();
+  double hi = std::numeric_limits<double>::infinity();
+  size_t minItems = 0;
+  size_t maxItems = std::numeric_limits<size_t>::max();
+
+  constexpr Rule Optional() const { Rule r = *this; r.optional = true; return r; }
+  constexpr Rule Range(double low, double high) const { Rule r = *this; r.lo = low; r.hi = high; return r; }
+  constexpr Rule AtLeast(double low) const { Rule r = *this; r.lo = low; return r; }
+  constexpr Rule Items(size_t least, size_t most = std::numeric_limits<size_t>::max()) const {
+    Rule r = *this; r.minItems = least; r.maxItems = most; return r;
+  }
+};
+constexpr Rule Optional() { return Rule{}.Optional(); }
+constexpr Rule Range(double low, double high) { return Rule{}.Range(low, high); }
+constexpr Rule AtLeast(double low) { return Rule{}.AtLeast(low); }
+constexpr Rule Items(size_t least, size_t most = std::numeric_limits<size_t>::max()) { return Rule{}.Items(least, most); }
+
 struct Probe {
   template <class F> void operator()(const char*, F&) {}
+  template <class F> void operator()(const char*, F&, const Rule&) {}
 };
 
 template <class T>
@@ -60,6 +82,7 @@ template <class T> void FromValue(const Json& j, T& value);
 struct Writer {
   Json& out;
   template <class F> void operator()(const char* name, F& field) { out[name] = ToValue(field); }
+  template <class F> void operator()(const char* name, F& field, const Rule&) { (*this)(name, field); }
 };
 
 struct Reader {
@@ -68,6 +91,7 @@ struct Reader {
     auto it = in.find(name);
     if (it != in.end()) FromValue(*it, field);
   }
+  template <class F> void operator()(const char* name, F& field, const Rule&) { (*this)(name, field); }
 };
 
 /// A float as the shortest decimal that reads back to it (0.1f writes as 0.1).

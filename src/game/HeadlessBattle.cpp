@@ -8,12 +8,14 @@
 #include "battle/faction/FactionController.h"
 #include "battle/faction/FactionStatictics.h"
 #include "battle/scenario/SinglePlayerScenario.h"
-#include "engine/core/json.h"
+#include "content/battle/FactionTemplates.h"
+#include "engine/core/json_strict.h"
 #include "engine/core/random.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
 #include "game/BattleScene.h"
 #include "game/Scenes.h"
+#include "content/content_paths.h"
 
 BattleSummary HeadlessBattle::Run() const {
   auto started = std::chrono::steady_clock::now();
@@ -66,21 +68,38 @@ BattleSummary HeadlessBattle::Run() const {
   return summary;
 }
 
-bool ParseBattleConfig(const std::string& text, Scenario::Config& config, std::string* error) {
-  auto parsed = engine::json::Parse(text);
-  if (!parsed || !parsed->is_object()) {
-    if (error) *error = "not a JSON object";
+BattleConfigLimits BattleConfigLimits::FromContent() {
+  BattleConfigLimits limits;
+  limits.factions = static_cast<int>(content::FactionTemplates().size());
+  if (auto sets = content::LoadMapSets()) limits.sizes = static_cast<int>(sets->mapSets.size());
+  return limits;
+}
+
+bool ParseBattleConfig(const std::string& text, Scenario::Config& config, std::string* error, const std::string& source,
+                       const BattleConfigLimits& limits) {
+  Scenario::Config read;
+  std::string fault;
+  engine::json::Limits caps;
+  caps.maxBytes = BattleConfigLimits::MAX_FILE_BYTES;
+  caps.maxDepth = 8;
+  if (!engine::json::ReadStrict(std::string_view(text), read, source, &fault, caps)) {
+    if (error) *error = fault;
     return false;
   }
-  engine::json::FromValue(*parsed, config);
-  int mode = static_cast<int>(config.mode);
-  if (mode < 0 || mode > 3) {
-    if (error) *error = "mode must be 0 (Deathmatch) to 3 (Ranking)";
+  auto refuse = [&](const std::string& field, const std::string& why) {
+    if (error) *error = source + ": " + field + " " + why;
     return false;
-  }
-  if (config.enemies.empty() && config.demo) {
-    if (error) *error = "a demo battle needs at least one enemy";
-    return false;
-  }
+  };
+  auto upTo = [](int count) { return "must be from 0 to " + std::to_string(count - 1); };
+  if (read.size >= limits.sizes) return refuse("size", upTo(limits.sizes));
+  if (read.setting >= limits.settings) return refuse("setting", upTo(limits.settings));
+  if (read.difficulty >= limits.difficulties) return refuse("difficulty", upTo(limits.difficulties));
+  if (limits.factions <= 0) return refuse("player.faction", "has no corporation to play: the content lists none");
+  if (read.player.faction >= limits.factions) return refuse("player.faction", upTo(limits.factions));
+  for (size_t i = 0; i < read.enemies.size(); ++i)
+    if (read.enemies[i].faction >= limits.factions)
+      return refuse("enemies[" + std::to_string(i) + "].faction", upTo(limits.factions));
+  if (read.enemies.empty() && read.demo) return refuse("enemies", "must hold at least one participant in a demo battle");
+  config = std::move(read);
   return true;
 }

@@ -57,5 +57,22 @@ struct HeadlessBattle {
   BattleSummary Run() const;
 };
 
-/// Reads a hand-over configuration from JSON text; false with the reason when it is not one.
-bool ParseBattleConfig(const std::string& text, Scenario::Config& config, std::string* error);
+/// What a hand-over configuration may ask for: counts of the content's corporations,
+/// map sizes, environment settings and difficulty levels.
+struct BattleConfigLimits {
+  /// A battle file is a few hundred bytes; anything near this is not one.
+  static constexpr size_t MAX_FILE_BYTES = 64 * 1024;
+  int factions = 4;
+  int sizes = 3;
+  int settings = 3;
+  int difficulties = 3;
+  /// The counts of the authored content.
+  static BattleConfigLimits FromContent();
+};
+
+/// Reads a hand-over configuration strictly from JSON text: unknown members, wrong
+/// types and numbers out of range are refused with "source: field why", and the
+/// configuration is then left as it was. Members left out keep their defaults.
+bool ParseBattleConfig(const std::string& text, Scenario::Config& config, std::string* error,
+                       const std::string& source = "battle configuration",
+                       const BattleConfigLimits& limits = BattleConfigLimits::FromContent());

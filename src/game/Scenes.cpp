@@ -2,7 +2,7 @@
 
 #include "foundation/Boot.h"
 #include "game/BattleScene.h"
-#include "game/SoundManager.h"
+#include "game/services/SoundManager.h"
 
 void RegisterScenes(engine::World& world) {
   world.RegisterScene("Boot", [](engine::World& w) {

@@ -48,4 +48,43 @@ TEST(HeadlessBattle, ConfigurationsAreChecked) {
   EXPECT_EQ(c.player.technologies, (std::vector<std::string>{"A"}));
 }
 
+TEST(HeadlessBattle, BadConfigurationsAreRefusedNamingTheField) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::string enemies = R"("enemies":[{"faction":0},{"faction":1}])";
+  const Case cases[] = {
+      {R"({"sise":1,)" + enemies + "}", "duel.json: sise is not a known field"},
+      {R"({"size":"big",)" + enemies + "}", "duel.json: size must be an integer"},
+      {R"({"size":3,)" + enemies + "}", "duel.json: size must be from 0 to 2"},
+      {R"({"resources":-5,)" + enemies + "}", "duel.json: resources must be from 0 to 100000"},
+      {R"({"player":{"resources":-1},)" + enemies + "}", "duel.json: player.resources must be from 0 to 9999"},
+      {R"({"player":{"resources":2147483648},)" + enemies + "}", "duel.json: player.resources must be from 0 to 9999"},
+      {R"({"resources":1e40,)" + enemies + "}", "duel.json: resources must be a whole number"},
+      {R"({"enemies":[{"faction":0},{"faction":4}]})", "duel.json: enemies[1].faction must be from 0 to 3"},
+      {R"({"enemies":[{"faction":0},{"faction":-1}]})", "duel.json: enemies[1].faction must be at least 0"},
+      {R"({"enemies":[{"faction":0,"technology":["A"]}]})", "duel.json: enemies[0].technology is not a known field"},
+      {R"({"demo":"yes",)" + enemies + "}", "duel.json: demo must be true or false"},
+      {R"({"difficulty":3,)" + enemies + "}", "duel.json: difficulty must be from 0 to 2"},
+      {"", "duel.json: is empty"},
+      {std::string(64 * 1024 + 1, ' '), "duel.json: is larger than 65536 bytes (65537)"},
+      {std::string(10000, '['), "duel.json: nests deeper than 8 levels (at byte 9)"},
+  };
+  BattleConfigLimits limits;
+  for (const Case& c : cases) {
+    Scenario::Config config;
+    config.size = 1;
+    std::string error;
+    EXPECT_FALSE(ParseBattleConfig(c.text, config, &error, "duel.json", limits)) << c.text.substr(0, 80);
+    EXPECT_EQ(error, c.message) << c.text.substr(0, 80);
+    EXPECT_EQ(config.size, 1) << "a refused configuration leaves the old one";
+  }
+  Scenario::Config config;
+  std::string error;
+  EXPECT_FALSE(ParseBattleConfig("size: 1", config, &error, "duel.json", limits));
+  EXPECT_EQ(error.rfind("duel.json: is not JSON: syntax error", 0), 0u) << error;
+  EXPECT_NE(error.find("byte 1"), std::string::npos) << error;
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "soundgen/analysis.h"
+#include "tools/soundgen/analysis.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "soundgen/clips.h"
+#include "tools/soundgen/clips.h"
 
 namespace soundgen {
 

@@ -1,5 +1,5 @@
 // The game's sounds, interface sounds, weapons and effects.
-#include "soundgen/clips.h"
+#include "tools/soundgen/clips.h"
 
 #include <algorithm>
 

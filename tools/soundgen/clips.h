@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "soundgen/synth.h"
+#include "tools/soundgen/synth.h"
 
 namespace soundgen {
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
-#include "soundgen/analysis.h"
-#include "soundgen/clips.h"
+#include "tools/soundgen/analysis.h"
+#include "tools/soundgen/clips.h"
 
 namespace {
 

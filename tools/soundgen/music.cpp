@@ -5,7 +5,7 @@
 // sounds as one piece.
 #include <algorithm>
 
-#include "soundgen/clips.h"
+#include "tools/soundgen/clips.h"
 
 namespace soundgen {
 

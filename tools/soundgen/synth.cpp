@@ -1,4 +1,4 @@
-#include "soundgen/synth.h"
+#include "tools/soundgen/synth.h"
 
 #include <algorithm>
 

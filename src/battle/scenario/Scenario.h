@@ -1,11 +1,15 @@
 // The battle's director: the map, the factions and their controllers, the
 // teams, surrender and the end of the battle.
+//
+// battle/scenario may use battle/faction (it creates the factions and their
+// controllers) and the map; units and technologies it reaches only through them.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/json.h"
 #include "engine/core/world.h"
 
 class Faction;
@@ -18,13 +22,22 @@ class Scenario : public engine::Component {
 
   /// The battle set-up handed over from the menu or the campaign.
   struct Config {
+    /// A participant's minerals at the start, as a faction can hold them.
+    static constexpr int MAX_START_RESOURCES = 9999;
+    /// The minerals of one mineral field.
+    static constexpr int MAX_FIELD_MINERALS = 100000;
     struct Participant {
       int faction = 0;
       int resources = 0;
       std::vector<std::string> technologies;
       Participant() = default;
       Participant(int f, int r, std::vector<std::string> t) : faction(f), resources(r), technologies(std::move(t)) {}
-      template <class V> void Fields(V& v) { v("faction", faction); v("resources", resources); v("technologies", technologies); }
+      template <class V> void Fields(V& v) {
+        using namespace engine::json;
+        v("faction", faction, AtLeast(0).Optional());
+        v("resources", resources, Range(0, MAX_START_RESOURCES).Optional());
+        v("technologies", technologies, Optional());
+      }
     };
     int size = 0;
     int setting = 0;
@@ -37,9 +50,19 @@ class Scenario : public engine::Component {
     std::vector<Participant> enemies;
 
     int participants() const { return static_cast<int>(enemies.size()) + (demo ? 0 : 1); }
+    /// Every member may be left out and keeps its default; the faction, size,
+    /// setting and difficulty numbers are checked against the content by the caller.
     template <class V> void Fields(V& v) {
-      v("size", size); v("setting", setting); v("resources", resources); v("mode", mode);
-      v("difficulty", difficulty); v("pirates", pirates); v("demo", demo); v("player", player); v("enemies", enemies);
+      using namespace engine::json;
+      v("size", size, AtLeast(0).Optional());
+      v("setting", setting, AtLeast(0).Optional());
+      v("resources", resources, Range(0, MAX_FIELD_MINERALS).Optional());
+      v("mode", mode, Range(0, 3).Optional());
+      v("difficulty", difficulty, AtLeast(0).Optional());
+      v("pirates", pirates, Optional());
+      v("demo", demo, Optional());
+      v("player", player, Optional());
+      v("enemies", enemies, Optional());
     }
   };
 
@@ -77,7 +100,4 @@ class Scenario : public engine::Component {
  protected:
   Mode mode_ = Mode::Deathmatch;
   bool completed_ = false;
-
- private:
-  static inline engine::Ref<Scenario> cached;
 };

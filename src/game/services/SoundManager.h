@@ -13,7 +13,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
-#include "game/SoundSnapshot.h"
+#include "game/services/SoundSnapshot.h"
 
 class SoundManager : public engine::Component {
  public:
@@ -52,7 +52,8 @@ class SoundManager : public engine::Component {
   /// Indexed by Sound; a missing clip (a sound file that was not found) plays nothing.
   std::vector<std::shared_ptr<const engine::AudioClip>> clips;
 
-  /// The cached instance; else the first in the scene; else a new one from the template "SoundManager".
+  /// The cached instance (the world's singleton lookup); else the first in the scene; else a new
+  /// one from the stored template "SoundManager"; null when there is no such template.
   static SoundManager* Find();
 
   /// On unless "game.music.enable" holds 0 or less.
@@ -94,5 +95,4 @@ class SoundManager : public engine::Component {
   float timer = 0;
   Stage stage_ = Stage::Menu;
   bool valid_ = false;
-  static inline engine::Ref<SoundManager> managerReference;
 };

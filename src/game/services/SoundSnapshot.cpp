@@ -1,4 +1,4 @@
-#include "game/SoundSnapshot.h"
+#include "game/services/SoundSnapshot.h"
 
 void SoundSnapshot::Play(std::shared_ptr<const engine::AudioClip> clip, engine::Vector3 point) {
   engine::AudioSource* source = audioSource.get();

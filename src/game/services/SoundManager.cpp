@@ -1,19 +1,15 @@
-#include "game/SoundManager.h"
+#include "game/services/SoundManager.h"
 
-#include "content/audio/SoundContent.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/core/resources.h"
 #include "engine/core/world.h"
 
 SoundManager* SoundManager::Find() {
-  if (managerReference) return managerReference.get();
   auto& world = engine::World::current();
-  SoundManager* found = world.FindObjectOfType<SoundManager>();
-  if (!found)
-    if (const engine::Template* t = content::audio::SoundManagerTemplate())
-      if (engine::GameObject* root = world.Instantiate(*t)) found = root->GetComponent<SoundManager>();
-  managerReference = found;
-  return found;
+  if (SoundManager* found = world.FindSingleton<SoundManager>()) return found;
+  if (const engine::Template* t = engine::Resources::Load("SoundManager")) world.Instantiate(*t);
+  return world.FindSingleton<SoundManager>();
 }
 
 bool SoundManager::music() { return engine::Prefs::GetInt(MUSIC_KEY, 1) > 0; }

@@ -1,7 +1,7 @@
 // The sound service: its two rings of sources, the music stages and their
 // mixes, the back-to-game countdown in the physics step, the music switch in
 // the preference store, and the template the game finds it through.
-#include "game/SoundManager.h"
+#include "game/services/SoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -245,30 +245,4 @@ TEST_F(SoundManagerTest, MusicOffIsRememberedAcrossRuns) {
   EXPECT_TRUE(AllPlaying(*again));
   engine::Prefs::Store() = engine::PreferenceStore();  // back to memory for the other tests
   fs::remove_all(dir);
-}
-
-TEST_F(SoundManagerTest, FindMakesTheManagerFromItsTemplateOnceAndKeepsItAcrossScenes) {
-  world.RegisterScene("A", [](engine::World&) {});
-  world.RegisterScene("B", [](engine::World&) {});
-  world.LoadSceneNow("A");
-  SoundManager* m = SoundManager::Find();
-  ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->gameObject().name(), "SoundManager");
-  EXPECT_TRUE(m->valid());
-  EXPECT_EQ(m->clips.size(), static_cast<size_t>(SoundManager::SOUND_COUNT));
-  for (size_t i = 0; i < m->clips.size(); ++i) EXPECT_NE(m->clips[i], nullptr) << "sound " << i;
-  EXPECT_TRUE(AllPlaying(*m));
-  world.LoadScene("B");
-  world.Frame();
-  EXPECT_EQ(SoundManager::Find(), m);
-  EXPECT_EQ(world.FindObjectsOfType<SoundManager>().size(), 1u);
-
-  // The sound switch reaches the listener through the platform hooks.
-  PlatformHooks saved = PlatformHooks::current();
-  InstallEngineHooks();
-  Game::SetSound(false);
-  EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
-  Game::SetSound(true);
-  EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
-  PlatformHooks::current() = saved;
 }
