@@ -13,12 +13,11 @@ using B = Biquad::Kind;
 
 Signal Blank(const ClipSpec& c) { return Signal(c.frames(), 0.0f); }
 
-/// Fills a fresh signal sample by sample from f(t) with t in seconds.
+/// The clip's length filled sample by sample from f(t), t in seconds.
 template <class Fn>
 Signal Draw(const ClipSpec& c, Fn f) {
-  Signal s = Blank(c);
-  double rate = c.rate;
-  for (size_t i = 0; i < s.size(); ++i) s[i] = f(static_cast<double>(i) / rate);
+  Signal s = Render(c.seconds, c.rate, f);
+  s.resize(c.frames(), 0.0f);
   return s;
 }
 

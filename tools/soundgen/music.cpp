@@ -59,134 +59,87 @@ std::vector<std::pair<double, Chord>> Form() {
 // --- instruments -------------------------------------------------------------
 
 Signal Pad(double hz, double seconds, float velocity, double rate) {
-  double release = 2.5;
-  size_t n = static_cast<size_t>((seconds + release) * rate);
-  Signal s(n);
   Osc a, b, c;
   Svf svf;
-  for (size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / rate;
-    float env = Adsr(t, seconds, 1.8, 1.0, 0.8, release);
+  return Render(seconds + 2.5, rate, [&](double t) {
+    float env = Adsr(t, seconds, 1.8, 1.0, 0.8, 2.5);
     float x = a.Saw(hz * 0.996, rate) + b.Saw(hz * 1.004, rate) + 0.5f * c.Sine(hz * 0.5, rate);
-    s[i] = velocity * env * svf(x * 0.3f, 600 + 900 * env, 0.6, rate).low;
-  }
-  return s;
+    return velocity * env * svf(x * 0.3f, 600 + 900 * env, 0.6, rate).low;
+  });
 }
 
 Signal Pluck(double hz, double, float velocity, double rate) {
-  size_t n = static_cast<size_t>(1.2 * rate);
-  Signal s(n);
   Fm fm;
-  for (size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / rate;
+  return Render(1.2, rate, [&](double t) {
     float env = Perc(t, 0.004, 0.9);
-    s[i] = velocity * env * fm(hz, 2.0, 1.6 * env * env, rate);
-  }
-  return s;
+    return velocity * env * fm(hz, 2.0, 1.6 * env * env, rate);
+  });
 }
 
 Signal BellLead(double hz, double seconds, float velocity, double rate) {
-  size_t n = static_cast<size_t>((seconds + 2.0) * rate);
-  Signal s(n);
   Fm fm;
   Osc o;
-  for (size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / rate;
+  return Render(seconds + 2.0, rate, [&](double t) {
     float env = Perc(t, 0.01, 1.8 + seconds);
-    s[i] = velocity * env * (0.7f * fm(hz, 1.0, 0.9 * env, rate) + 0.3f * o.Sine(2 * hz, rate) * env);
-  }
-  return s;
+    return velocity * env * (0.7f * fm(hz, 1.0, 0.9 * env, rate) + 0.3f * o.Sine(2 * hz, rate) * env);
+  });
 }
 
 Signal SoftBass(double hz, double seconds, float velocity, double rate) {
-  double release = 0.4;
-  size_t n = static_cast<size_t>((seconds + release) * rate);
-  Signal s(n);
   Osc a, b;
-  for (size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / rate;
-    float env = Adsr(t, seconds, 0.03, 0.4, 0.7, release);
-    s[i] = velocity * env * (0.8f * a.Sine(hz, rate) + 0.2f * b.Triangle(hz * 2, rate));
-  }
-  return s;
+  return Render(seconds + 0.4, rate, [&](double t) {
+    float env = Adsr(t, seconds, 0.03, 0.4, 0.7, 0.4);
+    return velocity * env * (0.8f * a.Sine(hz, rate) + 0.2f * b.Triangle(hz * 2, rate));
+  });
+}
+
+/// Saws through a filter that opens with the envelope: the battle's bass and brass.
+Signal FilteredSaws(double hz, double seconds, float velocity, double rate, double attack, double release,
+                    double detune, double cutoff, double sweep) {
+  Osc a, b;
+  Svf svf;
+  return Render(seconds + release, rate, [&](double t) {
+    float env = Adsr(t, seconds, attack, 0.2, 0.6, release);
+    float x = a.Saw(hz * (1 - detune), rate) + b.Saw(hz * (1 + detune), rate);
+    return velocity * env * svf(x * 0.35f, cutoff + sweep * env, 0.85, rate).low;
+  });
 }
 
 Signal DriveBass(double hz, double seconds, float velocity, double rate) {
-  double release = 0.05;
-  size_t n = static_cast<size_t>((seconds + release) * rate);
-  Signal s(n);
-  Osc a, b;
-  Svf svf;
-  for (size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / rate;
-    float env = Adsr(t, seconds, 0.005, 0.15, 0.6, release);
-    float x = a.Saw(hz, rate) + 0.6f * b.Sine(hz * 0.5, rate);
-    s[i] = velocity * env * svf(x * 0.5f, 250 + 900 * env, 0.9, rate).low;
-  }
-  return s;
+  return FilteredSaws(hz, seconds, velocity, rate, 0.005, 0.05, 0.0, 250, 900);
 }
 
 Signal Brass(double hz, double seconds, float velocity, double rate) {
-  double release = 0.35;
-  size_t n = static_cast<size_t>((seconds + release) * rate);
-  Signal s(n);
-  Osc a, b;
-  Svf svf;
-  for (size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / rate;
-    float env = Adsr(t, seconds, 0.04, 0.2, 0.6, release);
-    float x = a.Saw(hz * 0.997, rate) + b.Saw(hz * 1.003, rate);
-    s[i] = velocity * env * svf(x * 0.35f, 500 + 1800 * env, 0.8, rate).low;
-  }
-  return s;
+  return FilteredSaws(hz, seconds, velocity, rate, 0.04, 0.35, 0.003, 500, 1800);
 }
 
 Signal Kick(double, double, float velocity, double rate) {
-  size_t n = static_cast<size_t>(0.4 * rate);
-  Signal s(n);
   Osc o;
-  for (size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / rate;
-    double hz = 45 + 85 * std::exp(-t / 0.03);
-    s[i] = velocity * Perc(t, 0.002, 0.32) * o.Sine(hz, rate);
-  }
-  return s;
+  return Render(0.4, rate, [&](double t) {
+    return velocity * Perc(t, 0.002, 0.32) * o.Sine(45 + 85 * std::exp(-t / 0.03), rate);
+  });
 }
 
 Signal Snare(double, double, float velocity, double rate) {
-  size_t n = static_cast<size_t>(0.3 * rate);
-  Signal s(n);
   Osc o;
   Noise noise(77);
   Biquad bp(Biquad::Kind::BandPass, 2200, 0.8, rate);
-  for (size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / rate;
-    s[i] = velocity * (0.5f * Perc(t, 0.001, 0.08) * o.Sine(190, rate) + 0.7f * Perc(t, 0.001, 0.18) * bp(noise()));
-  }
-  return s;
+  return Render(0.3, rate, [&](double t) {
+    return velocity * (0.5f * Perc(t, 0.001, 0.08) * o.Sine(190, rate) + 0.7f * Perc(t, 0.001, 0.18) * bp(noise()));
+  });
 }
 
 Signal Tom(double hz, double, float velocity, double rate) {
-  size_t n = static_cast<size_t>(0.45 * rate);
-  Signal s(n);
   Osc o;
-  for (size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / rate;
-    s[i] = velocity * Perc(t, 0.002, 0.35) * o.Sine(hz * (1 + 0.3 * std::exp(-t / 0.04)), rate);
-  }
-  return s;
+  return Render(0.45, rate, [&](double t) {
+    return velocity * Perc(t, 0.002, 0.35) * o.Sine(hz * (1 + 0.3 * std::exp(-t / 0.04)), rate);
+  });
 }
 
 Signal Shaker(double, double, float velocity, double rate) {
-  size_t n = static_cast<size_t>(0.09 * rate);
-  Signal s(n);
   Noise noise(91);
   Biquad hp(Biquad::Kind::HighPass, 6000, 0.7, rate);
-  for (size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / rate;
-    s[i] = velocity * Perc(t, 0.006, 0.06) * hp(noise());
-  }
-  return s;
+  return Render(0.09, rate, [&](double t) { return velocity * Perc(t, 0.006, 0.06) * hp(noise()); });
 }
 
 // --- parts -------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -58,6 +59,14 @@ struct Osc {
     return p;
   }
 };
+
+/// A fresh signal of `seconds` filled sample by sample from f(t), t in seconds.
+template <class Fn>
+Signal Render(double seconds, double rate, Fn f) {
+  Signal s(static_cast<size_t>(std::max(0.0, seconds) * rate));
+  for (size_t i = 0; i < s.size(); ++i) s[i] = f(static_cast<double>(i) / rate);
+  return s;
+}
 
 /// Exponential decay to -60 dB over `seconds` after a linear attack.
 inline float Perc(double t, double attack, double decay) {
