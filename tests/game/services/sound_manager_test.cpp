@@ -191,6 +191,13 @@ TEST_F(SoundManagerTest, PauseSwitchesAtOnceResumesInHalfASecondAndTheMenuIgnore
   EXPECT_EQ(mixer.target(), menu);
   EXPECT_FALSE(mixer.transitioning());
 
+  // A beam's loop in the battle's effects.
+  auto* beam = world.CreateObject("beam")->AddComponent<AudioSource>();
+  beam->SetClip(Clip(1));
+  beam->loop = true;
+  beam->outputAudioMixerGroup = mixer.FindGroup("Effects");
+  beam->Play();
+
   m->SetGameTheme();
   world.RunFrames(90);
   world.SetTimeScale(0);
@@ -198,11 +205,15 @@ TEST_F(SoundManagerTest, PauseSwitchesAtOnceResumesInHalfASecondAndTheMenuIgnore
   EXPECT_EQ(mixer.target(), gamePause);
   EXPECT_FLOAT_EQ(Gain("Effects"), 0.0f);  // the battle's effects are silenced at once
   EXPECT_FLOAT_EQ(Gain("Interface"), 1.0f);
+  world.RunFrames(60);
+  EXPECT_TRUE(beam->isPlaying());  // the loop holds, unheard
+  EXPECT_EQ(beam->audibleGain(), 0.0f);
   m->SetPauseTheme(false);
   world.RunFrames(14);
   EXPECT_LT(Gain("Effects"), 1.0f);
   world.RunFrames(1);  // 0.5 s of unscaled time, the game still paused
   EXPECT_FLOAT_EQ(Gain("Effects"), 1.0f);
+  EXPECT_EQ(beam->audibleGain(), 1.0f);
 
   world.SetTimeScale(1);
   m->SetBattleTheme();
