@@ -4,9 +4,11 @@
 
 #include "battle/units/HitController.h"
 #include "battle/scenario/SinglePlayerScenario.h"
+#include "content/ai/OpponentTemplate.h"
 #include "content/battle/FactionTemplates.h"
 #include "content/battle/MapTemplates.h"
 #include "content/content_paths.h"
+#include "content/ui/InterfaceRoot.h"
 #include "engine/core/log.h"
 #include "foundation/SceneResources.h"
 #include "map/FogOfWarController.h"
@@ -29,6 +31,7 @@ void BuildBattleScene(engine::World& world) {
   world.CreateObject("SceneResources")->AddComponent<SceneResources>();
   world.CreateObject("HitController")->AddComponent<HitController>();
   world.CreateObject("InteractiveElementsController")->AddComponent<InteractiveElementsController>();
+  content::ui::BuildInterfaceRoot(world);
 
   Map* map = world.CreateObject("Map")->AddComponent<Map>();
   map->fogController = world.CreateObject("FogOfWar")->AddComponent<FogOfWarController>();
@@ -38,6 +41,7 @@ void BuildBattleScene(engine::World& world) {
   auto* scenario = world.CreateObject("Scenario")->AddComponent<SinglePlayerScenario>();
   scenario->map = map;
   scenario->factionPrefabs = content::FactionTemplates();
+  scenario->botPrefab = content::OpponentTemplate(&scenario->botsError);
   // The battle scene started on its own shows two corporations fighting it out.
   scenario->demoConfig.size = 0;
   scenario->demoConfig.resources = 1500;

@@ -1,5 +1,6 @@
 #include "game/Scenes.h"
 
+#include "content/ui/InterfaceRoot.h"
 #include "foundation/Boot.h"
 #include "game/BattleScene.h"
 #include "game/services/SoundManager.h"
@@ -10,8 +11,9 @@ void RegisterScenes(engine::World& world) {
     boot->sceneName = "Main";
     boot->debugMode = false;
   });
-  // The menu is still empty; its music starts with it.
-  world.RegisterScene("Main", [](engine::World&) {
+  // The menu's music starts with it.
+  world.RegisterScene("Main", [](engine::World& w) {
+    content::ui::BuildInterfaceRoot(w);
     if (SoundManager* sound = SoundManager::Find()) sound->SetMenuTheme();
   });
   world.RegisterScene("Map", BuildBattleScene);
