@@ -16,6 +16,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 using namespace engine;
@@ -132,6 +133,23 @@ TEST_F(AudioTest, ASourcePlaysForItsClipsLengthAtItsPitchThenStopsWithoutADevice
   AudioSource* empty = Source(nullptr);
   empty->Play();
   EXPECT_FALSE(empty->isPlaying());
+}
+
+TEST(AudioDeviceSilence, TheGameSaysOnceThatItRunsSilent) {
+  std::vector<std::string> lines;
+  auto old = Log::SetSink([&](Log::Level, const std::string& m) { lines.push_back(m); });
+  // Said at the first silent start of the run (an earlier test of this process may have had it).
+  AudioDevice::OpenNull(AudioDevice::kDefaultVoices, "running headless");
+  size_t first = lines.size();
+  AudioDevice::OpenNull(AudioDevice::kDefaultVoices, "running headless");
+  Log::SetSink(old);
+  EXPECT_FALSE(AudioDevice::isReal());
+  EXPECT_LE(first, 1u);
+  EXPECT_EQ(lines.size(), first);
+  if (first == 1) {
+    EXPECT_NE(lines[0].find("runs silent"), std::string::npos) << lines[0];
+  }
+  AudioDevice::Close();
 }
 
 TEST_F(AudioTest, PastTheVoiceLimitTheOldestNonLoopingSourceGivesUpItsVoice) {
