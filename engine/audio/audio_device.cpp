@@ -183,6 +183,15 @@ bool AudioDevice::VoicePlaying(const AudioSource& source) {
   return state == AL_PLAYING;
 }
 
+int64_t AudioDevice::VoiceFrame(const AudioSource& source) {
+  State& s = S();
+  if (source.voice_ < 0 || !source.clip()) return -1;
+  if (!s.real) return static_cast<int64_t>(static_cast<double>(source.time()) * source.clip()->frequency());
+  ALint frame = 0;
+  alGetSourcei(s.voices[static_cast<size_t>(source.voice_)].id, AL_SAMPLE_OFFSET, &frame);
+  return frame;
+}
+
 // --- voices --------------------------------------------------------------------
 
 int AudioDevice::Acquire(AudioSource& owner, bool steal) {

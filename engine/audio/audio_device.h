@@ -43,6 +43,9 @@ class AudioDevice {
   /// Whether the device itself still plays the source's voice (OpenAL's own state;
   /// the null device answers by the source's clock). For tests of a real device.
   static bool VoicePlaying(const AudioSource& source);
+  /// The frame the device plays of the source's clip (OpenAL's own offset; the null device
+  /// answers by the source's clock); -1 without a voice. For tests of a real device.
+  static int64_t VoiceFrame(const AudioSource& source);
 
  private:
   friend class AudioSource;

@@ -275,7 +275,7 @@ TEST_F(AudioTest, APositionedSourceIsQuieterFartherFromTheListener) {
 }
 
 // OpenAL Soft's null driver: a real device that mixes in real time into nothing.
-TEST(AudioDeviceTest, AClipPlaysOnARealDeviceThenStops) {
+TEST(AudioDeviceTest, AClipPlaysOnARealDeviceThenStopsAndStemsStayTogether) {
   ::setenv("ALSOFT_DRIVERS", "null", 0);
   if (!AudioDevice::Open()) {
     AudioDevice::Close();
@@ -298,6 +298,25 @@ TEST(AudioDeviceTest, AClipPlaysOnARealDeviceThenStops) {
     world.Frame(0.5f);
     EXPECT_FALSE(s->isPlaying());
     EXPECT_EQ(AudioDevice::voicesInUse(), 0);
+
+    // Music stems started together play the same frame. The device mixes on its own
+    // thread, so a reading may straddle one of its updates: a few tries settle it.
+    std::vector<AudioSource*> stems;
+    for (int i = 0; i < 3; ++i) {
+      auto* stem = world.CreateObject("stem")->AddComponent<AudioSource>();
+      stem->SetClip(Tone(2.0f, 22050));
+      stem->loop = true;
+      stems.push_back(stem);
+    }
+    AudioSource::PlayTogether(stems);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    bool aligned = false;
+    for (int attempt = 0; attempt < 20 && !aligned; ++attempt) {
+      int64_t a = AudioDevice::VoiceFrame(*stems[0]), b = AudioDevice::VoiceFrame(*stems[1]),
+              c = AudioDevice::VoiceFrame(*stems[2]);
+      aligned = a > 0 && a == b && b == c;
+    }
+    EXPECT_TRUE(aligned);
   }
   AudioDevice::Close();
 }
