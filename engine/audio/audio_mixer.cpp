@@ -35,6 +35,8 @@ AudioMixerSnapshot* AudioMixer::AddSnapshot(const std::string& name, std::vector
   if (FindSnapshot(name) || gains.size() != groups_.size()) return nullptr;
   for (float& g : gains) g = std::clamp(g, 0.0f, 1.0f);
   snapshots_.push_back(std::unique_ptr<AudioMixerSnapshot>(new AudioMixerSnapshot(*this, name, std::move(gains))));
+  // The mixer starts in its first snapshot, so nothing is heard at the groups' bare gains.
+  if (snapshots_.size() == 1) TransitionTo(*snapshots_.back(), 0);
   return snapshots_.back().get();
 }
 

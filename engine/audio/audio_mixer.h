@@ -61,7 +61,8 @@ class AudioMixer {
   AudioMixerGroup* FindGroup(const std::string& name) const;
   const std::vector<std::unique_ptr<AudioMixerGroup>>& groups() const { return groups_; }
   /// Adds a snapshot with one gain per group (clamped to [0, 1]); null when the name
-  /// is taken or the count differs from the groups'.
+  /// is taken or the count differs from the groups'. The first one added is applied at once:
+  /// the mixer starts in it.
   AudioMixerSnapshot* AddSnapshot(const std::string& name, std::vector<float> gains);
   AudioMixerSnapshot* FindSnapshot(const std::string& name) const;
 

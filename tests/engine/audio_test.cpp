@@ -206,6 +206,10 @@ TEST_F(AudioTest, ASnapshotIsReachedOnTimeWhileTheGameIsPaused) {
   ASSERT_NE(paused, nullptr);
   EXPECT_EQ(mixer.AddSnapshot("Short", {1.0f}), nullptr);
   EXPECT_EQ(mixer.AddGroup("Late"), nullptr);
+  // The mixer starts in its first snapshot.
+  EXPECT_FLOAT_EQ(music->gain(), 0.5f);
+  EXPECT_EQ(mixer.target(), calm);
+  EXPECT_FALSE(mixer.transitioning());
 
   calm->TransitionTo(0);
   EXPECT_FLOAT_EQ(music->gain(), 0.5f);
