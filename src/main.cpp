@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/SoundContent.h"
 #include "engine/app/application.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
@@ -26,7 +30,8 @@
 #include "game/Scenes.h"
 #include "game/ServiceTemplates.h"
 #include "content/content_paths.h"
-#include <optional>
+#include "game/SoundTemplates.h"
+#include "foundation/Game.h"
 
 namespace {
 /// How long a window shows why the game cannot start: ten seconds at 30 frames a second.
@@ -46,6 +51,7 @@ bool ApplyLanguage(int language) {
 
 int RunHeadless(int64_t frames, int language) {
   engine::World world;
+  engine::AudioSystem audio(world);
   RegisterScenes(world);
   world.LoadSceneNow("Boot");
   if (!ApplyLanguage(language)) return 2;
@@ -120,6 +126,7 @@ int RunWindow(int64_t frames, int language) {
     engine::RenderSystem render;
     world.AddSystem(&input);
     world.AddSystem(&render);
+    engine::AudioSystem audio(world);
     if (!contentError.empty()) {
       engine::Log::Error("The game cannot start: " + contentError);
       BuildRefusalScene(world, "The game cannot start: " + contentError);
@@ -131,6 +138,7 @@ int RunWindow(int64_t frames, int language) {
       // The menu has nothing to draw yet: a camera kept across scenes shows its clear colour.
       engine::GameObject* camera = world.CreateObject("Main Camera");
       camera->AddComponent<engine::Camera>();
+      camera->AddComponent<engine::AudioListener>();
       camera->DontDestroyOnLoad();
       if (languageOk) ran = engine::RunWindowed(world, *device, frames);
     }
@@ -158,9 +166,15 @@ int main(int argc, char** argv) {
   InstallEngineHooks();
   ServiceTemplates::Register(content::GameFolder());
   InstallBattleHandOver();
+  // A window plays sound when a device opens; headless runs are silent by design.
+  if (options.battleFile.empty() && !options.headless) engine::AudioDevice::Open();
+  else engine::AudioDevice::OpenNull(engine::AudioDevice::kDefaultVoices, "running headless");
+  Game::InitAudioListaner();
+  SoundTemplates::Register(content::audio::Folder());
   int rc = !options.battleFile.empty() ? RunBattle(options)
            : options.headless          ? RunHeadless(options.frames, options.language)
                                        : RunWindow(options.frames, options.language);
   engine::Prefs::Save();
+  engine::AudioDevice::Close();
   return rc;
 }
