@@ -133,10 +133,13 @@ std::vector<engine::Transform*> BuildModel(const Model& model, engine::Transform
 
 /// The model broken into pieces for an explosion: one object per meshed part,
 /// each a direct child of the returned object at the part's place in the model.
-/// under limits it to that part and the parts below it (empty: all of them).
-/// The group is named groupName (default: the model's name and ".Debris").
+/// under limits it to that part and the parts below it (empty: all of them),
+/// without leaves that part and the parts below it out. The group is named
+/// groupName (default: the model's name and ".Debris"). A turret breaks into
+/// two groups: its base without "Head", and "GunDebris" under "Head".
 engine::GameObject* BuildDebris(const Model& model, engine::Transform& parent, const BuildOptions& options,
-                                const std::string& under = {}, const std::string& groupName = {});
+                                const std::string& under = {}, const std::string& groupName = {},
+                                const std::string& without = {});
 
 /// The half-transparent dark material of ground shadows.
 std::shared_ptr<engine::Material> ShadowMaterial();

@@ -139,6 +139,9 @@ TEST(ModelsTest, DebrisPiecesAreDirectChildrenWhereThePartsStand) {
   EXPECT_EQ(gun->name(), "GunDebris");
   ASSERT_EQ(gun->transform().childCount(), 1);
   EXPECT_EQ(gun->transform().GetChild(0)->localPosition(), Vector3::zero()) << "the head is the group's origin";
+  GameObject* base = models::BuildDebris(turret, holder->transform(), options, {}, "Debris", "Head");
+  ASSERT_EQ(base->transform().childCount(), 1);
+  EXPECT_EQ(base->transform().GetChild(0)->gameObject().name(), "Model");
   GameObject* all = models::BuildDebris(*models::Find("Legs"), holder->transform(), options);
   // Every meshed part but the ground shadow, each right under the group, at its place in the model.
   ASSERT_EQ(all->transform().childCount(), 3);
