@@ -18,6 +18,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/core/json.h"
 #include "engine/core/json_strict.h"
+#include "content/models/unit_looks.h"
 #include "game/EngineHooks.h"
 #include "game/HeadlessBattle.h"
 #include "game/Scenes.h"
@@ -152,6 +153,8 @@ int main(int argc, char** argv) {
 
   engine::Prefs::Store().Open(engine::PreferenceStore::DefaultFile());
   InstallEngineHooks();
+  // Nothing is drawn headless: templates carry their named parts but no meshes.
+  if (headless || !battleFile.empty()) content::models::SetLooks(false);
   int rc = !battleFile.empty() ? RunBattle(battleFile, seed, maxMinutes, summaryFile)
            : headless          ? RunHeadless(frames)
                                : RunWindow(frames);
