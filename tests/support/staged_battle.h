@@ -284,6 +284,8 @@ class StagedBattle {
     SinglePlayerScenario::gameConfigSource = [this] { return &config_; };
     RegisterScenes(world);
     world.LoadSceneNow("Map");
+    // The stage commands every unit: the corporations get controllers that do nothing of their own.
+    if (SinglePlayerScenario* s = FindBattleScenario()) s->botPrefab = nullptr;
     world.Frame();  // the scenario sets the battle up before its first step
     scenario = FindBattleScenario();
     map = Map::Find();
