@@ -22,6 +22,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/core/json.h"
 #include "engine/core/json_strict.h"
+#include "content/models/unit_looks.h"
 #include "game/BattleScene.h"
 #include "game/CommandLine.h"
 #include "game/EngineHooks.h"
@@ -171,6 +172,8 @@ int main(int argc, char** argv) {
   else engine::AudioDevice::OpenNull(engine::AudioDevice::kDefaultVoices, "running headless");
   Game::InitAudioListaner();
   SoundTemplates::Register(content::audio::Folder());
+  // Nothing is drawn headless: templates carry their named parts but no meshes.
+  if (options.headless || !options.battleFile.empty()) content::models::SetLooks(false);
   int rc = !options.battleFile.empty() ? RunBattle(options)
            : options.headless          ? RunHeadless(options.frames, options.language)
                                        : RunWindow(options.frames, options.language);
