@@ -149,7 +149,17 @@ MeshEditor* UIBorder::meshEditor() const {
 }
 
 void UIBorder::Start() {
-  if (autoResize && manager) Resize();
+  UIManager* m = manager.get();
+  if (!autoResize || !m) return;
+  Resize();
+  subscribed_ = m;
+  layoutId_ = m->onLayoutChanged.Add(this, [this] {
+    if (autoResize) Resize();
+  });
+}
+
+void UIBorder::OnDestroy() {
+  if (UIManager* m = subscribed_.get()) m->onLayoutChanged.Remove(layoutId_);
 }
 
 void UIBorder::Resize() {

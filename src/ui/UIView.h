@@ -121,10 +121,14 @@ class UIBorder : public UIElement {
   void Resize();
 
  protected:
+  /// Resizes once, and again whenever the window is resized.
   void Start() override;
+  void OnDestroy() override;
 
  private:
   mutable engine::Ref<MeshEditor> meshEditorPointer;
+  engine::Ref<UIManager> subscribed_;
+  uint64_t layoutId_ = 0;
 };
 
 /// Fades a mesh through the alpha of its vertex colours.
