@@ -165,7 +165,14 @@ void UIBorder::OnDestroy() {
 void UIBorder::Resize() {
   UIManager* m = manager.get();
   MeshEditor* e = meshEditor();
-  if (m && e) e->SetSize(m->layoutScreen());
+  if (!m || !e) return;
+  e->SetSize(m->layoutScreen());
+  if (!placed_) {
+    placed_ = true;
+    origin_ = position();
+  }
+  engine::Vector2 shift = m->layoutOffset();
+  SetPosition({origin_.x + shift.x, origin_.y + shift.y, origin_.z});
 }
 
 // --- UIMeshElement ---

@@ -117,7 +117,9 @@ class UIBorder : public UIElement {
   bool autoResize = false;
 
   MeshEditor* meshEditor() const;
-  /// The mesh editor's size becomes the manager's usable area.
+  /// The mesh editor's size becomes the manager's usable area; with a one-sided
+  /// safe-area inset the border also moves by the usable area's offset, from
+  /// where it stood before its first resize.
   void Resize();
 
  protected:
@@ -129,6 +131,8 @@ class UIBorder : public UIElement {
   mutable engine::Ref<MeshEditor> meshEditorPointer;
   engine::Ref<UIManager> subscribed_;
   uint64_t layoutId_ = 0;
+  bool placed_ = false;
+  engine::Vector3 origin_;
 };
 
 /// Fades a mesh through the alpha of its vertex colours.

@@ -295,6 +295,15 @@ TEST_F(Layout, ALeftInsetMovesTheLeftEdgeByTheWholeInset) {
   EXPECT_FLOAT_EQ(left->transform().position().x, -256 + 20);
   EXPECT_FLOAT_EQ(right->transform().position().x, 320 - 20);
   EXPECT_EQ(manager->layoutOffset(), engine::Vector2(32, 0));
+
+  engine::GameObject* b = ui::CreateElementObject(root, "border", {0, 0, 2});
+  ui::AddFrame(*b, {10, 10}, {4, 4}, "frame");
+  auto* border = b->AddComponent<UIBorder>();
+  border->manager = manager;
+  border->autoResize = true;
+  world.Frame();
+  EXPECT_EQ(b->GetComponent<MeshEditor>()->size(), engine::Vector2(576, 640));
+  EXPECT_EQ(b->transform().position(), engine::Vector3(32, 0, 2)) << "the border covers the usable area";
 }
 
 }  // namespace
