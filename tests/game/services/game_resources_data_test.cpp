@@ -218,6 +218,11 @@ const Case CASES[] = {
        return d.dominationGames[1].data[0].connections == std::vector<int>{2, 3} &&
               d.dominationGames[1].data[2].connections == std::vector<int>{2, 1};
      }},
+    {"planet id of another planet", [](Data& d) { d.dominationGames[1].data[2].id = 2; },
+     [](const Data& d) {
+       const auto& map = d.dominationGames[1].data;
+       return map[2].id == 3 && map[1].connections == std::vector<int>{1, 3} && map[2].connections == std::vector<int>{2};
+     }},
     {"turn beyond the free planets", [](Data& d) { d.dominationGames[1].turn = 1000000; },
      [](const Data& d) { return d.dominationGames[1].turn == 1; }},
     {"turn negative", [](Data& d) { d.dominationGames[1].turn = -4; }, [](const Data& d) { return d.dominationGames[1].turn == 0; }},
