@@ -59,10 +59,11 @@ for t in $targets; do
   log=$build/logs/$t.log
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   secs=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  cov=$( (grep -o 'cov: [0-9]*' "$log" || true) | tail -1 | cut -d' ' -f2)
+  ft=$( (grep -o 'ft: [0-9]*' "$log" || true) | tail -1 | cut -d' ' -f2)
   n=$(find "$build/findings/$t" -type f | wc -l)
-  [ "$n" -gt 0 ] && found=1
+  # A run that never reached its end (a bad dictionary, a crash at start-up) counts as a finding.
+  if [ "$n" -gt 0 ] || [ -z "$execs" ]; then found=1; fi
   printf '%-16s %10s %8s %8s %s\n' "$t" "${secs:-?}" "${cov:-?}" "${ft:-?}" "$n${execs:+ (${execs} runs)}"
 done
 exit $found

@@ -63,6 +63,8 @@ TEST_P(FuzzReplayTest, HasADictionaryOfItsFieldNames) {
       // libFuzzer's form: name="token" or "token".
       EXPECT_NE(line.find('"'), std::string::npos) << dict << ": " << line;
       EXPECT_EQ(line.back(), '"') << dict << ": " << line;
+      // libFuzzer refuses the whole dictionary over one empty token.
+      EXPECT_NE(line.substr(line.find('"')), "\"\"") << dict << ": " << line;
       ++entries;
     }
   EXPECT_GT(entries, 0) << dict;
