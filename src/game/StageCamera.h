@@ -1,0 +1,30 @@
+// A fixed battle view for tools and the battle scene until the battle camera
+// exists: a rig on the ground carrying an orthographic game camera pitched down
+// at the battle camera's angle. It fills the fog view's camera seam.
+#pragma once
+
+#include "engine/render/camera.h"
+#include "foundation/AObject.h"
+#include "map/FogOfWarView.h"
+
+class StageCamera : public AObject, public FogOfWarCamera {
+ public:
+  /// Orthographic size at zoom 0 and 1.
+  float zoomMin = 20, zoomMax = 30;
+  /// Degrees below the horizon the game camera looks.
+  float pitch = 55;
+  /// How far back along the view the game camera stands.
+  float distance = 60;
+  engine::Camera* gameCamera = nullptr;
+
+  /// Makes the game camera on a child of this rig (called once, after the rig is placed).
+  void Build();
+  /// Zoom 0 (closest) to 1 (farthest).
+  void SetZoom(float zoom);
+  /// Moves the rig so the camera looks at the point, and tells the fog's view.
+  void SetPosition(engine::Vector3 point);
+
+  const engine::Transform& rigTransform() const override { return goTransform(); }
+  float zoomRangeMax() const override { return zoomMax; }
+  float aspect() const override { return gameCamera ? gameCamera->aspect() : 16.0f / 9.0f; }
+};
