@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "map/MapData.h"
 #include "map/MiniMapController.h"
 
 void StageCamera::Build() {
@@ -17,6 +18,10 @@ void StageCamera::Build() {
   // The minimap's own layer is drawn by the minimap camera alone.
   gameCamera->cullingMask &= ~(1u << MiniMapController::MINIMAP_LAYER);
   SetZoom(0.5f);
+}
+
+void StageCamera::Start() {
+  if (map && map->data().size > 0) SetPosition(map->goTransform().TransformPoint(map->centerPoint()));
 }
 
 void StageCamera::SetZoom(float zoom) {

@@ -23,8 +23,13 @@ class StageCamera : public AObject, public FogOfWarCamera {
   void SetZoom(float zoom);
   /// Moves the rig so the camera looks at the point, and tells the fog's view.
   void SetPosition(engine::Vector3 point);
+  /// When set, the rig starts over this map's middle once the map is set up.
+  Map* map = nullptr;
 
   const engine::Transform& rigTransform() const override { return goTransform(); }
   float zoomRangeMax() const override { return zoomMax; }
   float aspect() const override { return gameCamera ? gameCamera->aspect() : 16.0f / 9.0f; }
+
+ protected:
+  void Start() override;
 };
