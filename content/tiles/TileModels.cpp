@@ -34,10 +34,10 @@ const Palette& PaletteOf(int setting) {
        {0.47f, 0.45f, 0.41f, 1}, {0.38f, 0.36f, 0.33f, 1}, {0.40f, 0.38f, 0.36f, 1}, {0.29f, 0.28f, 0.27f, 1},
        {0.50f, 0.42f, 0.30f, 1}, {0.62f, 0.30f, 0.20f, 1}},
       // Ice: snow fields, blue ice flats, glacier cliffs.
-      {{0.90f, 0.93f, 0.96f, 1}, {0.82f, 0.87f, 0.92f, 1}, {0.68f, 0.80f, 0.90f, 1}, {0.58f, 0.72f, 0.84f, 1},
-       {0.48f, 0.62f, 0.76f, 1}, {0.94f, 0.96f, 0.99f, 1}, {1.00f, 1.00f, 1.00f, 1},
+      {{0.78f, 0.82f, 0.86f, 1}, {0.72f, 0.77f, 0.82f, 1}, {0.56f, 0.68f, 0.80f, 1}, {0.48f, 0.60f, 0.73f, 1},
+       {0.40f, 0.52f, 0.66f, 1}, {0.86f, 0.89f, 0.93f, 1}, {0.95f, 0.97f, 1.00f, 1},
        {{0.40f, 0.54f, 0.70f, 1}, {0.54f, 0.68f, 0.82f, 1}, {0.66f, 0.78f, 0.90f, 1}, {0.60f, 0.73f, 0.86f, 1}},
-       {0.76f, 0.84f, 0.90f, 1}, {0.60f, 0.72f, 0.82f, 1}, {0.70f, 0.84f, 0.95f, 1}, {0.52f, 0.68f, 0.84f, 1},
+       {0.66f, 0.74f, 0.82f, 1}, {0.52f, 0.62f, 0.72f, 1}, {0.62f, 0.76f, 0.88f, 1}, {0.46f, 0.60f, 0.76f, 1},
        {0.80f, 0.90f, 0.98f, 1}, {0.56f, 0.78f, 0.96f, 1}},
   }};
   return palettes[static_cast<size_t>(setting)];
@@ -236,6 +236,14 @@ std::shared_ptr<Mesh> Ground(const std::string& kind, const std::array<bool, 4>&
     col.rim = pal.lowRim;
     col.faces = {pal.lowFace, pal.lowFace, pal.lowFace, pal.lowFace};
     col.inset = 0.12f;
+  } else if (kind == "Block") {
+    // Straight faces at the cell's edges: against a plateau they hide behind its own.
+    col.profile = CliffProfile(0);
+    for (auto& w : col.profile.wobble) w = {0, 0, 0};
+    for (float& c : col.profile.cornerPull) c = 0;
+    col.base = pal.top;
+    col.rim = pal.top;
+    col.faces = {pal.face[0], pal.face[1], pal.face[2], pal.face[3]};
   } else {
     col.profile = CliffProfile(variant);
     col.base = pal.top;
@@ -312,8 +320,8 @@ void Outcrop(Builder& b, int setting, Vector3 at, float size, float turn) {
 std::shared_ptr<Mesh> Obstacle(int setting, bool inner, int variant, const std::string& name) {
   Column ground;
   ground.profile = ShoreProfile(0);
-  ground.base = PaletteOf(setting).groundRim;
-  ground.rim = PaletteOf(setting).groundRim;
+  ground.base = PaletteOf(setting).ground;
+  ground.rim = PaletteOf(setting).ground;
   ground.faces = {PaletteOf(setting).shoreFace, PaletteOf(setting).shoreFace, PaletteOf(setting).shore,
                   PaletteOf(setting).shore};
   ground.open = {true, true, true, true};  // only water ever sees these faces
@@ -386,6 +394,9 @@ const std::map<std::string, Model>& Catalogue() {
         m[k + shape] = {[k, sides](int s, int v, const std::string& n) { return Ground(k, sides, s, v, n); }, 2, k};
       }
     m["Ramp"] = {[](int s, int, const std::string& n) { return Ramp(s, n); }, 1, "Cliff"};
+    // A lift cell whose neighbours show no way down: a plateau column of its own.
+    m["LiftBlock"] = {[](int s, int v, const std::string& n) { return Ground("Block", {true, true, true, true}, s, v, n); },
+                      1, "Cliff"};
     m["Obstacle"] = {[](int s, int v, const std::string& n) { return Obstacle(s, false, v, n); }, 2, "Obstacle"};
     m["ObstacleInner"] = {[](int s, int v, const std::string& n) { return Obstacle(s, true, v, n); }, 2, "Obstacle"};
     m["Props"] = {[](int s, int v, const std::string& n) { return Props(s, v, n); }, 2, "Sand"};

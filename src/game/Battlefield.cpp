@@ -124,7 +124,10 @@ Battlefield AddBattlefield(engine::World& world, Map& map, FogOfWarCamera* camer
   if (!world.FindObjectOfType<engine::Light>()) {
     GameObject* sun = world.CreateObject("Sun");
     sun->transform().SetEulerAngles({50, -35, 0});
-    sun->AddComponent<engine::Light>()->color = {1, 0.97f, 0.92f, 1};
+    auto* light = sun->AddComponent<engine::Light>();
+    light->color = {1, 0.97f, 0.92f, 1};
+    light->intensity = 0.8f;
+    engine::RenderSettings::SetAmbientLight({0.36f, 0.38f, 0.44f, 1});
   }
   return b;
 }

@@ -3,6 +3,8 @@
 // at the battle camera's angle. It fills the fog view's camera seam.
 #pragma once
 
+#include <cmath>
+
 #include "engine/render/camera.h"
 #include "foundation/AObject.h"
 #include "map/FogOfWarView.h"
@@ -12,7 +14,7 @@ class StageCamera : public AObject, public FogOfWarCamera {
   /// Orthographic size at zoom 0 and 1.
   float zoomMin = 20, zoomMax = 30;
   /// Degrees below the horizon the game camera looks.
-  float pitch = 55;
+  float pitch = 60;
   /// How far back along the view the game camera stands.
   float distance = 60;
   engine::Camera* gameCamera = nullptr;
@@ -27,7 +29,8 @@ class StageCamera : public AObject, public FogOfWarCamera {
   Map* map = nullptr;
 
   const engine::Transform& rigTransform() const override { return goTransform(); }
-  float zoomRangeMax() const override { return zoomMax; }
+  /// A pitched camera sees further along the ground than across: the fog must reach that far.
+  float zoomRangeMax() const override { return zoomMax / std::sin(pitch * engine::Mathf::Deg2Rad); }
   float aspect() const override { return gameCamera ? gameCamera->aspect() : 16.0f / 9.0f; }
 
  protected:

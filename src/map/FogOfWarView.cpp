@@ -40,11 +40,12 @@ void FogOfWarView::GenerateMesh() {
   std::vector<Vector3> vertices(static_cast<size_t>(verticesCount));
   std::vector<Color> colors(static_cast<size_t>(verticesCount), fogColor);
   std::vector<engine::Vector2> uv(static_cast<size_t>(verticesCount));
+  // Vertices stand on fog cells, also for an odd count: half a cell off, each
+  // would fall between two cells and take one or the other's density in turn.
   for (int row = 0; row < height_; ++row)
     for (int col = 0; col < width_; ++col)
-      vertices[static_cast<size_t>(col + row * width_)] = {
-          -static_cast<float>(width_) / (2 * res) + static_cast<float>(col) / res, 0,
-          -static_cast<float>(height_) / (2 * res) + static_cast<float>(row) / res};
+      vertices[static_cast<size_t>(col + row * width_)] = {static_cast<float>(col - width_ / 2) / res, 0,
+                                                           static_cast<float>(row - height_ / 2) / res};
   std::vector<uint32_t> triangles;
   if (width_ > 1 && height_ > 1) triangles.reserve(static_cast<size_t>((width_ - 1) * (height_ - 1) * 6));
   for (int row = 0; row + 1 < height_; ++row)

@@ -20,7 +20,8 @@ class FogOfWarCamera {
   virtual ~FogOfWarCamera() = default;
   /// The rig's transform: the view is laid out in its frame.
   virtual const engine::Transform& rigTransform() const = 0;
-  /// The largest orthographic size the camera zooms out to.
+  /// Half the depth of ground the camera sees at its widest zoom: the orthographic
+  /// size there, over the sine of the camera's pitch when it looks down at a slant.
   virtual float zoomRangeMax() const = 0;
   /// Width over height of the game camera.
   virtual float aspect() const = 0;
