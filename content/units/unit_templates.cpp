@@ -16,6 +16,7 @@
 #include "battle/units/Movement.h"
 #include "battle/units/Refinery.h"
 #include "battle/units/Turret.h"
+#include "content/models/unit_looks.h"
 #include "engine/core/log.h"
 #include "map/FogOfWarObserver.h"
 #include "map/MineralPoint.h"
@@ -294,6 +295,7 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
     c->shadowTransform = &Child(g, "Shadow");
     c->dustOffset = {0, 0.1f, 0};
   };
+  models::DressUnitTemplates(*t);
   return t;
 }
 
