@@ -1,6 +1,6 @@
 // A staged battle moment as a picture: the stage (tools/stages/*.json) is set
 // up and run headless at the fixed frame time, then drawn offscreen with the GL
-// renderer from the battle camera's angle over plain ground.
+// renderer from the battle camera's view over the drawn battlefield.
 //
 //   battle-shot --stage FILE.json --out FILE.png [--width W] [--height H]
 #include <cstdio>
@@ -48,7 +48,6 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "battle-shot: %s: %s\n", stagePath.c_str(), error.c_str());
       return 1;
     }
-    battle.AddGround();
     battle.AddCamera();
     battle.Run(stage.seconds);
     battle.EnableRendering();
