@@ -1,5 +1,7 @@
 #include "content/tiles/TileModels.h"
 
+#include "content/models/models.h"
+
 #include <array>
 #include <cmath>
 #include <functional>
@@ -16,29 +18,26 @@ namespace {
 // ---------------------------------------------------------------- palettes
 
 struct Palette {
-  Color ground, groundRim, low, lowRim, lowFace, top, topRim, face[4], shore, shoreFace, rock, rockDark, prop, propTip;
+  Color ground, low, lowRim, lowFace, top, topRim, face[4], shore, shoreFace;
 };
 
 const Palette& PaletteOf(int setting) {
   static const std::array<Palette, SETTINGS> palettes{{
       // Desert: warm sand, red clay flats, sandstone cliffs.
-      {{0.87f, 0.74f, 0.50f, 1}, {0.80f, 0.66f, 0.44f, 1}, {0.78f, 0.56f, 0.38f, 1}, {0.68f, 0.47f, 0.31f, 1},
-       {0.58f, 0.39f, 0.26f, 1}, {0.82f, 0.60f, 0.40f, 1}, {0.92f, 0.74f, 0.52f, 1},
+      {{0.87f, 0.74f, 0.50f, 1}, {0.68f, 0.55f, 0.42f, 1}, {0.58f, 0.46f, 0.35f, 1},
+       {0.50f, 0.38f, 0.28f, 1}, {0.88f, 0.62f, 0.40f, 1}, {0.95f, 0.76f, 0.52f, 1},
        {{0.47f, 0.28f, 0.18f, 1}, {0.62f, 0.38f, 0.23f, 1}, {0.72f, 0.46f, 0.29f, 1}, {0.66f, 0.41f, 0.26f, 1}},
-       {0.72f, 0.60f, 0.42f, 1}, {0.60f, 0.49f, 0.34f, 1}, {0.66f, 0.36f, 0.22f, 1}, {0.50f, 0.27f, 0.17f, 1},
-       {0.45f, 0.55f, 0.25f, 1}, {0.62f, 0.70f, 0.32f, 1}},
+       {0.72f, 0.60f, 0.42f, 1}, {0.60f, 0.49f, 0.34f, 1}},
       // Barren: grey dust, dark slate flats, basalt cliffs.
-      {{0.58f, 0.55f, 0.50f, 1}, {0.52f, 0.49f, 0.45f, 1}, {0.44f, 0.44f, 0.43f, 1}, {0.38f, 0.38f, 0.37f, 1},
+      {{0.58f, 0.55f, 0.50f, 1}, {0.44f, 0.44f, 0.43f, 1}, {0.38f, 0.38f, 0.37f, 1},
        {0.32f, 0.32f, 0.31f, 1}, {0.52f, 0.49f, 0.45f, 1}, {0.64f, 0.61f, 0.56f, 1},
        {{0.24f, 0.23f, 0.22f, 1}, {0.34f, 0.32f, 0.30f, 1}, {0.42f, 0.40f, 0.37f, 1}, {0.37f, 0.35f, 0.33f, 1}},
-       {0.47f, 0.45f, 0.41f, 1}, {0.38f, 0.36f, 0.33f, 1}, {0.40f, 0.38f, 0.36f, 1}, {0.29f, 0.28f, 0.27f, 1},
-       {0.50f, 0.42f, 0.30f, 1}, {0.62f, 0.30f, 0.20f, 1}},
+       {0.47f, 0.45f, 0.41f, 1}, {0.38f, 0.36f, 0.33f, 1}},
       // Ice: snow fields, blue ice flats, glacier cliffs.
-      {{0.78f, 0.82f, 0.86f, 1}, {0.72f, 0.77f, 0.82f, 1}, {0.56f, 0.68f, 0.80f, 1}, {0.48f, 0.60f, 0.73f, 1},
+      {{0.78f, 0.82f, 0.86f, 1}, {0.56f, 0.68f, 0.80f, 1}, {0.48f, 0.60f, 0.73f, 1},
        {0.40f, 0.52f, 0.66f, 1}, {0.86f, 0.89f, 0.93f, 1}, {0.95f, 0.97f, 1.00f, 1},
        {{0.40f, 0.54f, 0.70f, 1}, {0.54f, 0.68f, 0.82f, 1}, {0.66f, 0.78f, 0.90f, 1}, {0.60f, 0.73f, 0.86f, 1}},
-       {0.66f, 0.74f, 0.82f, 1}, {0.52f, 0.62f, 0.72f, 1}, {0.62f, 0.76f, 0.88f, 1}, {0.46f, 0.60f, 0.76f, 1},
-       {0.80f, 0.90f, 0.98f, 1}, {0.56f, 0.78f, 0.96f, 1}},
+       {0.66f, 0.74f, 0.82f, 1}, {0.52f, 0.62f, 0.72f, 1}},
   }};
   return palettes[static_cast<size_t>(setting)];
 }
@@ -282,97 +281,36 @@ std::shared_ptr<Mesh> Ramp(int setting, const std::string& name) {
 
 // ---------------------------------------------------------------- obstacles and props
 
-// A rock, mesa, spike or stalk: a frustum of `sides` sides with a point or a flat top.
-void Frustum(Builder& b, Vector3 at, float bottom, float top, float height, int sides, float turn, Color side,
-             Color cap, bool pointed) {
-  const Vector3 tip = at + Vector3{0, height * (pointed ? 1.25f : 1.0f), 0};
-  for (int i = 0; i < sides; ++i) {
-    float a0 = turn + engine::Mathf::PI * 2 * static_cast<float>(i) / static_cast<float>(sides);
-    float a1 = turn + engine::Mathf::PI * 2 * static_cast<float>(i + 1) / static_cast<float>(sides);
-    Vector3 d0{std::sin(a0), 0, std::cos(a0)}, d1{std::sin(a1), 0, std::cos(a1)};
-    Vector3 p0 = at + d0 * bottom, p1 = at + d1 * bottom;
-    Vector3 q0 = at + d0 * top + Vector3{0, height, 0}, q1 = at + d1 * top + Vector3{0, height, 0};
-    Vector3 out = (d0 + d1) * 0.5f;
-    Color c = Shade(side, 0.88f + 0.12f * static_cast<float>(i % 3) / 2.0f);
-    b.Quad(p0, q0, q1, p1, c, out);
-    if (pointed)
-      b.Tri(q0, tip, q1, Shade(cap, 0.92f + 0.08f * static_cast<float>(i % 2)), out + Vector3{0, 0.6f, 0});
-    else
-      b.Tri(at + Vector3{0, height, 0}, q0, q1, cap, Vector3::up());
-  }
+const char* const SETTING_NAMES[SETTINGS] = {"Desert", "Barren", "Ice"};
+
+// The model kit's mesh of a setting's prop or obstacle, standing on the cell's middle.
+std::shared_ptr<Mesh> KitMesh(const std::string& model) {
+  const content::models::Model* m = content::models::Find(model);
+  if (!m) return nullptr;
+  int part = m->Find("Model");
+  return part >= 0 ? m->parts[static_cast<size_t>(part)].mesh : nullptr;
 }
 
-void Outcrop(Builder& b, int setting, Vector3 at, float size, float turn) {
-  const Palette& pal = PaletteOf(setting);
-  switch (setting) {
-    case DESERT:  // flat-topped sandstone
-      Frustum(b, at, 0.34f * size, 0.26f * size, 0.9f * size, 6, turn, pal.rock, pal.top, false);
-      break;
-    case BARREN:  // jagged basalt
-      Frustum(b, at, 0.32f * size, 0.16f * size, 0.8f * size, 5, turn, pal.rock, pal.rockDark, true);
-      break;
-    default:  // ice spikes
-      Frustum(b, at, 0.22f * size, 0.08f * size, 1.1f * size, 4, turn, pal.rock, pal.topRim, true);
-      break;
-  }
-}
-
-std::shared_ptr<Mesh> Obstacle(int setting, bool inner, int variant, const std::string& name) {
+// Plain ground under a model of the kit: sand that only water ever sees the sides of.
+std::shared_ptr<Mesh> OnGround(int setting, const std::string& model, int variant, const std::string& name) {
   Column ground;
+  const Palette& pal = PaletteOf(setting);
   ground.profile = ShoreProfile(0);
-  ground.base = PaletteOf(setting).ground;
-  ground.rim = PaletteOf(setting).ground;
-  ground.faces = {PaletteOf(setting).shoreFace, PaletteOf(setting).shoreFace, PaletteOf(setting).shore,
-                  PaletteOf(setting).shore};
-  ground.open = {true, true, true, true};  // only water ever sees these faces
   ground.profile.wobble.assign(ground.profile.heights.size(), {0, 0, 0});
   ground.profile.cornerPull.assign(ground.profile.heights.size(), 0);
+  ground.open = {true, true, true, true};
+  ground.base = ground.rim = pal.ground;
+  ground.faces = {pal.shoreFace, pal.shoreFace, pal.shore, pal.shore};
   ground.variant = variant;
   std::shared_ptr<Mesh> base = BuildColumn(ground, name);
-  Builder b;
-  b.p = base->vertices();
-  b.n = base->normals();
-  b.c = base->colors();
-  const float t = 0.7f * static_cast<float>(variant);
-  if (inner) {
-    Outcrop(b, setting, {0.05f, 0, -0.04f}, 1.25f, t);
-    Outcrop(b, setting, {-0.26f, 0, 0.24f}, 0.6f, t + 1.1f);
-    Outcrop(b, setting, {0.28f, 0, 0.28f}, 0.45f, t + 2.3f);
-  } else {
-    Outcrop(b, setting, {-0.1f, 0, 0.08f}, 0.8f, t);
-    Outcrop(b, setting, {0.24f, 0, -0.2f}, 0.45f, t + 0.9f);
-  }
-  return b.Make(name);
+  std::shared_ptr<Mesh> kit = KitMesh(model);
+  if (!kit) return base;
+  auto out = std::make_shared<Mesh>(name);
+  out->CombineMeshes({{base.get(), engine::Matrix4x4::identity()}, {kit.get(), engine::Matrix4x4::identity()}});
+  return out;
 }
 
-std::shared_ptr<Mesh> Props(int setting, int variant, const std::string& name) {
-  const Palette& pal = PaletteOf(setting);
-  std::shared_ptr<Mesh> base = Ground("Sand", {false, false, false, false}, setting, variant, name);
-  Builder b;
-  b.p = base->vertices();
-  b.n = base->normals();
-  b.c = base->colors();
-  const float t = 0.5f * static_cast<float>(variant);
-  switch (setting) {
-    case DESERT:  // a desert shrub: a cluster of stalks
-      for (int i = 0; i < 4; ++i) {
-        float a = t + static_cast<float>(i) * 1.7f;
-        Vector3 at{0.16f * std::sin(a), 0, 0.16f * std::cos(a)};
-        Frustum(b, at, 0.07f, 0.035f, 0.35f + 0.08f * static_cast<float>(i % 2), 4, a, pal.prop, pal.propTip, true);
-      }
-      break;
-    case BARREN:  // a rusting wreck on a scatter of stones
-      Frustum(b, {0.05f, 0, 0}, 0.28f, 0.22f, 0.22f, 4, t + 0.4f, pal.prop, Shade(pal.prop, 0.8f), false);
-      Frustum(b, {0.05f, 0.22f, 0}, 0.12f, 0.1f, 0.12f, 4, t + 0.4f, pal.propTip, pal.propTip, false);
-      Frustum(b, {-0.3f, 0, 0.25f}, 0.1f, 0.05f, 0.12f, 5, t, pal.rock, pal.rockDark, true);
-      break;
-    default:  // a snow mound with an ice crystal
-      Frustum(b, {0, 0, 0}, 0.36f, 0.2f, 0.16f, 7, t, pal.ground, pal.groundRim, false);
-      Frustum(b, {0.06f, 0.14f, -0.04f}, 0.08f, 0.02f, 0.5f, 4, t + 0.3f, pal.prop, pal.propTip, true);
-      break;
-  }
-  return b.Make(name);
-}
+std::string KitName(int setting, const char* what) { return std::string(SETTING_NAMES[setting]) + "." + what; }
 
 // ---------------------------------------------------------------- the catalogue
 
@@ -397,15 +335,19 @@ const std::map<std::string, Model>& Catalogue() {
     // A lift cell whose neighbours show no way down: a plateau column of its own.
     m["LiftBlock"] = {[](int s, int v, const std::string& n) { return Ground("Block", {true, true, true, true}, s, v, n); },
                       1, "Cliff"};
-    m["Obstacle"] = {[](int s, int v, const std::string& n) { return Obstacle(s, false, v, n); }, 2, "Obstacle"};
-    m["ObstacleInner"] = {[](int s, int v, const std::string& n) { return Obstacle(s, true, v, n); }, 2, "Obstacle"};
-    m["Props"] = {[](int s, int v, const std::string& n) { return Props(s, v, n); }, 2, "Sand"};
+    // Inside a cluster a block fills its cell; at its edge a few rocks stand.
+    m["Obstacle"] = {[](int s, int v, const std::string& n) { return OnGround(s, KitName(s, "Obstacle1"), v, n); }, 1,
+                     "Obstacle"};
+    m["ObstacleInner"] = {
+        [](int s, int v, const std::string& n) { return OnGround(s, KitName(s, "Obstacle0"), v, n); }, 1, "Obstacle"};
+    m["Props"] = {[](int s, int v, const std::string& n) {
+                    return OnGround(s, KitName(s, v == 0 ? "Prop0" : "Prop1"), v, n);
+                  },
+                  2, "Sand"};
     return m;
   }();
   return models;
 }
-
-const char* SETTING_NAMES[SETTINGS] = {"Desert", "Barren", "Ice"};
 
 }  // namespace
 
@@ -451,7 +393,7 @@ std::shared_ptr<Mesh> MiniMapMesh(const std::string& model) {
 
 Color WaterColor(int setting) {
   static const std::array<Color, SETTINGS> water{
-      {{0.22f, 0.58f, 0.66f, 1}, {0.24f, 0.34f, 0.38f, 1}, {0.16f, 0.34f, 0.52f, 1}}};
+      {{0.22f, 0.58f, 0.66f, 1}, {0.16f, 0.34f, 0.52f, 1}}};
   return water[static_cast<size_t>(std::clamp(setting, 0, SETTINGS - 1))];
 }
 

@@ -240,9 +240,11 @@ TEST(TileSetTest, TileMeshesAreValidAndFaceOutward) {
       if (ground) {
         EXPECT_TRUE(front.y > 1e-4f || front.x * middle.x + front.z * middle.z > 0) << m->name << " triangle " << i / 3;
       }
-      for (Vector3 p : {a, b, c}) {  // within its cell
-        EXPECT_LE(std::fabs(p.x), 0.5f + 1e-4f) << m->name;
-        EXPECT_LE(std::fabs(p.z), 0.5f + 1e-4f) << m->name;
+      // Ground stays within its cell; rocks and props may lean a little over their neighbours.
+      const float reach = ground ? 0.5f + 1e-4f : 0.7f;
+      for (Vector3 p : {a, b, c}) {
+        EXPECT_LE(std::fabs(p.x), reach) << m->name;
+        EXPECT_LE(std::fabs(p.z), reach) << m->name;
       }
     }
   }
