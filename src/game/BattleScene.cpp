@@ -4,6 +4,7 @@
 
 #include "battle/units/HitController.h"
 #include "battle/scenario/SinglePlayerScenario.h"
+#include "content/ai/OpponentTemplate.h"
 #include "content/battle/FactionTemplates.h"
 #include "content/battle/MapTemplates.h"
 #include "content/content_paths.h"
@@ -43,6 +44,7 @@ void BuildBattleScene(engine::World& world) {
   auto* scenario = world.CreateObject("Scenario")->AddComponent<SinglePlayerScenario>();
   scenario->map = map;
   scenario->factionPrefabs = content::FactionTemplates();
+  scenario->botPrefab = content::OpponentTemplate(&scenario->botsError);
   // The battle scene started on its own shows two corporations fighting it out.
   scenario->demoConfig.size = 0;
   scenario->demoConfig.resources = 1500;

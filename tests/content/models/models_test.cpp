@@ -15,6 +15,7 @@
 #include "content/content_paths.h"
 #include "content/models/models.h"
 #include "content/models/unit_looks.h"
+#include "content/units/unit_settings.h"
 #include "content/units/unit_templates.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
@@ -198,6 +199,9 @@ class TemplateModelsTest : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(TemplateModelsTest, EveryTemplateOfEveryFactionHasTheNamedPartsItsUnitsRead) {
+  content::UnitSettings unitSettings;
+  std::string error;
+  ASSERT_TRUE(content::LoadUnitSettings(unitSettings, &error)) << error;
   for (const auto& faction : set->factions()) {
     SCOPED_TRACE(faction.name);
     auto t = content::UnitTemplates::Make(faction);
@@ -249,7 +253,7 @@ TEST_P(TemplateModelsTest, EveryTemplateOfEveryFactionHasTheNamedPartsItsUnitsRe
         SCOPED_TRACE(wt.name);
         const std::string weapon = wt.name.substr(wt.name.rfind('.') + 1);
         Transform* root = At(w->transform(), "Root");
-        const int points = content::UnitTemplates::WeaponSettingsFor(weapon).firePoints;
+        const int points = unitSettings.Weapon(weapon).firePoints;
         for (int i = 0; i < points; ++i) At(*root, "FirePoint" + std::to_string(i));
         EXPECT_EQ(root->Find("FirePoint" + std::to_string(points)), nullptr) << "a fire point too many";
         if (weapon == "Gatling" || weapon == "Cannon")
