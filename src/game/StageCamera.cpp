@@ -15,6 +15,7 @@ void StageCamera::Build() {
   gameCamera->nearClipPlane = 1;
   gameCamera->farClipPlane = distance * 3;
   gameCamera->backgroundColor = {0.08f, 0.12f, 0.16f, 1};
+  gameCamera->depth = -1;  // under the interface's camera, which only clears depth
   // The minimap's own layer is drawn by the minimap camera alone.
   gameCamera->cullingMask &= ~(1u << MiniMapController::MINIMAP_LAYER);
   SetZoom(0.5f);
