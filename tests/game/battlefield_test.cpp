@@ -14,6 +14,7 @@
 #include "engine/render/renderer.h"
 #include "game/Battlefield.h"
 #include "game/HeadlessBattle.h"
+#include "game/StageCamera.h"
 #include "map/FogOfWarController.h"
 #include "map/FogOfWarObserver.h"
 #include "map/FogOfWarView.h"
@@ -259,6 +260,38 @@ TEST(BattlefieldTest, DrawingTheBattlefieldLeavesTheBattleAsItWas) {
   std::string drawn = run(true, drawnNext);
   EXPECT_EQ(drawn, plain);
   EXPECT_EQ(drawnNext, plainNext);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BattlefieldTest, TheLargestMapAtTheWidestZoomCostsFewDrawCalls) {
+  for (int setting : {0, 1, 2}) {
+    Random::InitState(17);
+    World world;
+    Map* map = world.CreateObject("Map")->AddComponent<Map>();
+    map->fogController = world.CreateObject("Fog")->AddComponent<FogOfWarController>();
+    auto sets = content::LoadMapSets();
+    ASSERT_TRUE(sets);
+    map->mapConfigsManager = *sets;
+    auto* camera = world.CreateObject("StageCamera")->AddComponent<StageCamera>();
+    camera->Build();
+    AddBattlefield(world, *map, camera);
+    map->Init(2, 4, setting);
+    camera->SetZoom(1);
+    camera->SetPosition(map->MapToWorldPoint(map->data().size / 2, map->data().size / 2, false));
+    NullRenderer null;
+    RenderBackend::SetCurrent(&null);
+    RenderSystem render;
+    world.AddSystem(&render);
+    world.RunFrames(2);
+    // Tiles in their chunks, the water and the fog; the minimap camera draws nothing yet.
+    EXPECT_LE(null.drawCalls(), 40) << "setting " << setting;
+    EXPECT_GT(null.drawCalls(), 3) << "setting " << setting;
+    world.RemoveSystem(&render);
+    RenderBackend::SetCurrent(nullptr);
+  }
 }
 
 }  // namespace
