@@ -77,6 +77,41 @@ TEST_P(EveryMapTest, EveryLandCellGetsATileOfItsSetting) {
   }
 }
 
+TEST(LiftTilesTest, EveryRampRunsDownTheWayTheNavigationMeshSlopes) {
+  int ramps = 0;
+  for (int size : {0, 1, 2})
+    for (uint32_t seed : {2u, 9u, 23u}) {
+      Random::InitState(seed);
+      DrawnMap d;
+      d.map->Init(size, 4, 0);
+      const MapData& data = d.map->data();
+      for (Transform* t : d.spawner()->goTransform().children()) {
+        Vector3 p = t->position();
+        const int x = Mathf::RoundToInt(p.x), y = Mathf::RoundToInt(p.z);
+        if (t->gameObject().name().rfind("Static ", 0) == 0 || data.GetTile(x, y) != Map::LIFT) continue;
+        // The bake's rule: the first step whose back is plateau and whose front is neither plateau nor lift.
+        Map::Point slope{0, 0};
+        for (Map::Point s : {Map::Point{1, 0}, Map::Point{-1, 0}, Map::Point{0, 1}, Map::Point{0, -1}}) {
+          Map::Point back{x - s.x, y - s.y}, front{x + s.x, y + s.y};
+          if (!data.Contains(back) || !data.Contains(front)) continue;
+          int f = data.GetTile(front);
+          if (data.GetTile(back) == Map::HIGH_GROUND && f != Map::HIGH_GROUND && f != Map::LIFT) {
+            slope = s;
+            break;
+          }
+        }
+        const std::string& mesh = t->gameObject().GetComponent<MeshFilter>()->sharedMesh->name;
+        if (slope == Map::Point{0, 0}) continue;
+        ASSERT_NE(mesh.find("Ramp"), std::string::npos) << "lift at " << x << "," << y << " shows " << mesh;
+        Vector3 down = t->rotation() * Vector3::forward();  // a ramp runs down along its +z
+        EXPECT_NEAR(down.x, static_cast<float>(slope.x), 1e-4) << "lift at " << x << "," << y;
+        EXPECT_NEAR(down.z, static_cast<float>(slope.y), 1e-4) << "lift at " << x << "," << y;
+        ++ramps;
+      }
+    }
+  EXPECT_GT(ramps, 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(SizesAndSettings, EveryMapTest,
                          ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values(0, 1, 2)));
 
