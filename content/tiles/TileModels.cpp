@@ -393,7 +393,7 @@ std::shared_ptr<Mesh> MiniMapMesh(const std::string& model) {
 
 Color WaterColor(int setting) {
   static const std::array<Color, SETTINGS> water{
-      {{0.22f, 0.58f, 0.66f, 1}, {0.16f, 0.34f, 0.52f, 1}}};
+      {{0.22f, 0.58f, 0.66f, 1}, {0.26f, 0.40f, 0.45f, 1}, {0.24f, 0.46f, 0.66f, 1}}};
   return water[static_cast<size_t>(std::clamp(setting, 0, SETTINGS - 1))];
 }
 

@@ -41,7 +41,7 @@ std::shared_ptr<engine::Texture> MapWater::MakeRippleTexture(int side) {
       float w = std::sin(3 * fx + std::sin(2 * fy)) + std::sin(2 * fy - fx + 1.3f) + 0.6f * std::sin(5 * fx + 4 * fy);
       float crest = engine::Mathf::Clamp01((w - 0.9f) / 1.6f);
       float shade = 0.86f + 0.14f * engine::Mathf::Clamp01((w + 2.6f) / 5.2f) + 0.25f * crest;
-      t->SetPixel(x, y, {shade, shade, shade, 0.72f + 0.2f * crest});
+      t->SetPixel(x, y, {shade, shade, shade, 0.86f + 0.14f * crest});
     }
   t->Apply();
   return t;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/content_paths.h"
+#include "content/tiles/TileModels.h"
 #include "engine/core/json.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -71,6 +72,15 @@ TEST_P(EveryMapTest, EveryLandCellGetsATileOfItsSetting) {
       EXPECT_FALSE(t->gameObject().GetComponent<MeshRenderer>()->enabled());  // drawn by its chunk
     }
     EXPECT_EQ(tiles, land) << "size " << size << " setting " << setting << " seed " << seed;
+    // The setting's water: its own colour, and never so dark it reads as a hole.
+    const Color water = d.drawn.water->material->color;
+    EXPECT_EQ(water, content::tiles::WaterColor(setting));
+    EXPECT_GT(water.r + water.g + water.b, 0.6f) << "setting " << setting;
+    for (int other = 0; other < 3; ++other) {
+      if (other != setting) {
+        EXPECT_NE(water, content::tiles::WaterColor(other)) << setting << " and " << other;
+      }
+    }
     // A chunk of 16 by 16 cells per part of the map with tiles: few objects to cull.
     EXPECT_GT(chunks, 0);
     EXPECT_LE(chunks, ((data.size + 15) / 16 + 1) * ((data.size + 15) / 16 + 1));
