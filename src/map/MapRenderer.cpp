@@ -20,6 +20,26 @@ constexpr std::array<int, 2> HIGH_GROUND_CODES{Map::HIGH_GROUND, Map::LIFT};
 constexpr std::array<int, 2> LIFT_CODES{Map::LIFT, Map::HIGH_GROUND};
 constexpr std::array<int, 1> OBSTACLE_CODES{Map::OBSTACLE};
 constexpr int EVERY_NEIGHBOUR = 511;
+
+struct Kind {
+  SchemeType type;
+  std::span<const int> codes;  // empty: the full neighbourhood, whatever the neighbours
+};
+
+const Kind* KindOf(int code) {
+  static const Kind kinds[] = {{SchemeType::Sand, SAND_CODES},         {SchemeType::LowGround, LOW_GROUND_CODES},
+                               {SchemeType::HighGround, HIGH_GROUND_CODES}, {SchemeType::Lift, LIFT_CODES},
+                               {SchemeType::Obstacle, OBSTACLE_CODES}, {SchemeType::Props, {}}};
+  switch (code) {
+    case Map::SAND: return &kinds[0];
+    case Map::LOW_GROUND: return &kinds[1];
+    case Map::HIGH_GROUND: return &kinds[2];
+    case Map::LIFT: return &kinds[3];
+    case Map::OBSTACLE: return &kinds[4];
+    case Map::PROPS: return &kinds[5];
+    default: return nullptr;
+  }
+}
 }  // namespace
 
 DemoTile* DemoTile::Instantiate(const engine::Template& demoTile, Vector3 point, engine::Transform* parent) {
@@ -55,19 +75,12 @@ std::shared_ptr<engine::Mesh> MapRenderer::RenderWithMiniMap(Map& map) {
         }
         continue;
       }
-      SchemeType type;
-      int mask = 0;
-      switch (code) {
-        case Map::SAND: type = SchemeType::Sand, mask = map.GetTileMask(x, y, SAND_CODES); break;
-        case Map::LOW_GROUND: type = SchemeType::LowGround, mask = map.GetTileMask(x, y, LOW_GROUND_CODES); break;
-        case Map::HIGH_GROUND: type = SchemeType::HighGround, mask = map.GetTileMask(x, y, HIGH_GROUND_CODES); break;
-        case Map::LIFT: type = SchemeType::Lift, mask = map.GetTileMask(x, y, LIFT_CODES); break;
-        case Map::OBSTACLE: type = SchemeType::Obstacle, mask = map.GetTileMask(x, y, OBSTACLE_CODES); break;
-        case Map::PROPS: type = SchemeType::Props, mask = EVERY_NEIGHBOUR; break;
-        default: continue;  // water, and codes the map does not know
-      }
+      const Kind* kind = KindOf(code);
+      if (!kind) continue;  // water, and codes the map does not know
+      const int mask = kind->codes.empty() ? EVERY_NEIGHBOUR : map.GetTileMask(x, y, kind->codes);
       engine::CombineInstance entry;
-      if (tileSpawner && tileSpawner->SpawnTileWithMiniMap(type, map.setting, mask, point, entry)) entries.push_back(entry);
+      if (tileSpawner && tileSpawner->SpawnTileWithMiniMap(kind->type, map.setting, mask, point, entry))
+        entries.push_back(entry);
     }
   }
   if (!demo && tileSpawner && staticChunkSize > 0) {
