@@ -7,9 +7,9 @@ using engine::Vector3;
 
 void FogOfWarView::Init(FogOfWarController& c) {
   controller = &c;
-  if (dynamicCamera && !subscribed_) {
-    subscription_ = dynamicCamera->onPositionUpdated.Add([this](Vector3 delta) { OnCameraMoved(delta); });
-    subscribed_ = true;
+  if (dynamicCamera && subscribed_.expired()) {
+    dynamicCamera->onPositionUpdated.Add(this, &FogOfWarView::OnCameraMoved);
+    subscribed_ = dynamicCamera->lifetime();
   }
   GenerateMesh();
   coordinate = {-1, -1};
@@ -18,8 +18,9 @@ void FogOfWarView::Init(FogOfWarController& c) {
 }
 
 void FogOfWarView::OnDestroy() {
-  if (subscribed_ && dynamicCamera) dynamicCamera->onPositionUpdated.Remove(subscription_);
-  subscribed_ = false;
+  // The rig may have gone first (a scene's objects go together, tests' rigs in any order).
+  if (!subscribed_.expired() && dynamicCamera) dynamicCamera->onPositionUpdated.Remove(this, &FogOfWarView::OnCameraMoved);
+  subscribed_.reset();
 }
 
 void FogOfWarView::GenerateMesh() {

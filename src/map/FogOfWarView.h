@@ -27,6 +27,11 @@ class FogOfWarCamera {
   virtual float aspect() const = 0;
   /// Raised with the requested movement whenever the rig is moved.
   engine::Event<engine::Vector3> onPositionUpdated;
+  /// Expires with the rig, so a view that outlives it does not leave a dead event.
+  std::weak_ptr<const void> lifetime() const { return alive_; }
+
+ private:
+  std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
 };
 
 class FogOfWarView : public AObject, public FogOfWarViewSink {
@@ -62,6 +67,5 @@ class FogOfWarView : public AObject, public FogOfWarViewSink {
   int width_ = 0, height_ = 0;
   engine::Vector3 extents;
   int verticesCount = 0;
-  engine::Event<engine::Vector3>::Id subscription_{};
-  bool subscribed_ = false;
+  std::weak_ptr<const void> subscribed_;
 };
