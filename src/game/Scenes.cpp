@@ -2,7 +2,9 @@
 
 #include "content/ui/InterfaceRoot.h"
 #include "foundation/Boot.h"
+#include "battle/scenario/SinglePlayerScenario.h"
 #include "game/BattleScene.h"
+#include "game/services/GameResources.h"
 
 void RegisterScenes(engine::World& world) {
   world.RegisterScene("Boot", [](engine::World& w) {
@@ -12,4 +14,11 @@ void RegisterScenes(engine::World& world) {
   });
   world.RegisterScene("Main", [](engine::World& w) { content::ui::BuildInterfaceRoot(w); });
   world.RegisterScene("Map", BuildBattleScene);
+}
+
+void InstallBattleHandOver() {
+  SinglePlayerScenario::gameConfigSource = []() -> const Scenario::Config* {
+    GameResources* holder = GameResources::Find();
+    return holder ? &holder->gameConfig : nullptr;
+  };
 }
