@@ -3,6 +3,7 @@
 // at the battle camera's angle. It fills the fog view's camera seam.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/camera.h"
@@ -30,7 +31,9 @@ class StageCamera : public AObject, public FogOfWarCamera {
 
   const engine::Transform& rigTransform() const override { return goTransform(); }
   /// A pitched camera sees further along the ground than across: the fog must reach that far.
-  float zoomRangeMax() const override { return zoomMax / std::sin(pitch * engine::Mathf::Deg2Rad); }
+  float zoomRangeMax() const override {
+    return zoomMax / std::max(std::sin(pitch * engine::Mathf::Deg2Rad), 0.25f);  // a near-flat view sees no further
+  }
   float aspect() const override { return gameCamera ? gameCamera->aspect() : 16.0f / 9.0f; }
 
  protected:
