@@ -34,7 +34,7 @@ void Measure(benchmark::State& state, engine::RenderBackend& backend) {
       engine::RenderBackend::SetCurrent(nullptr);
       return;
     }
-    battle.AddCamera();
+    battle.AddCamera(state.range(0) == 1);
     battle.Run(stage.seconds);
     battle.EnableRendering();
     int maxCalls = 0;
@@ -61,7 +61,8 @@ void BattleFrameNull(benchmark::State& state) {
   engine::NullRenderer null;
   Measure(state, null);
 }
-BENCHMARK(BattleFrameNull)->Unit(benchmark::kMillisecond)->Iterations(300);
+// Arg 0: the stage's camera over one base; 1: the whole battlefield in view.
+BENCHMARK(BattleFrameNull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BattleFrameGl(benchmark::State& state) {
   engine::GlDevice::Options o;
@@ -78,6 +79,6 @@ void BattleFrameGl(benchmark::State& state) {
   engine::GlRenderer gl(device.get());
   Measure(state, gl);
 }
-BENCHMARK(BattleFrameGl)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BattleFrameGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace

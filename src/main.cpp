@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/SoundContent.h"
 #include "engine/app/application.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
@@ -18,6 +22,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/core/json.h"
 #include "engine/core/json_strict.h"
+#include "content/models/unit_looks.h"
 #include "game/BattleScene.h"
 #include "game/CommandLine.h"
 #include "game/EngineHooks.h"
@@ -26,7 +31,8 @@
 #include "game/Scenes.h"
 #include "game/ServiceTemplates.h"
 #include "content/content_paths.h"
-#include <optional>
+#include "game/SoundTemplates.h"
+#include "foundation/Game.h"
 
 namespace {
 /// How long a window shows why the game cannot start: ten seconds at 30 frames a second.
@@ -46,6 +52,7 @@ bool ApplyLanguage(int language) {
 
 int RunHeadless(int64_t frames, int language) {
   engine::World world;
+  engine::AudioSystem audio(world);
   RegisterScenes(world);
   world.LoadSceneNow("Boot");
   if (!ApplyLanguage(language)) return 2;
@@ -120,6 +127,7 @@ int RunWindow(int64_t frames, int language) {
     engine::RenderSystem render;
     world.AddSystem(&input);
     world.AddSystem(&render);
+    engine::AudioSystem audio(world);
     if (!contentError.empty()) {
       engine::Log::Error("The game cannot start: " + contentError);
       BuildRefusalScene(world, "The game cannot start: " + contentError);
@@ -131,6 +139,7 @@ int RunWindow(int64_t frames, int language) {
       // The menu has nothing to draw yet: a camera kept across scenes shows its clear colour.
       engine::GameObject* camera = world.CreateObject("Main Camera");
       camera->AddComponent<engine::Camera>();
+      camera->AddComponent<engine::AudioListener>();
       camera->DontDestroyOnLoad();
       if (languageOk) ran = engine::RunWindowed(world, *device, frames);
     }
@@ -158,9 +167,17 @@ int main(int argc, char** argv) {
   InstallEngineHooks();
   ServiceTemplates::Register(content::GameFolder());
   InstallBattleHandOver();
+  // A window plays sound when a device opens; headless runs are silent by design.
+  if (options.battleFile.empty() && !options.headless) engine::AudioDevice::Open();
+  else engine::AudioDevice::OpenNull(engine::AudioDevice::kDefaultVoices, "running headless");
+  Game::InitAudioListaner();
+  SoundTemplates::Register(content::audio::Folder());
+  // Nothing is drawn headless: templates carry their named parts but no meshes.
+  if (options.headless || !options.battleFile.empty()) content::models::SetLooks(false);
   int rc = !options.battleFile.empty() ? RunBattle(options)
            : options.headless          ? RunHeadless(options.frames, options.language)
                                        : RunWindow(options.frames, options.language);
   engine::Prefs::Save();
+  engine::AudioDevice::Close();
   return rc;
 }

@@ -268,8 +268,10 @@ std::vector<engine::Transform*> BuildModel(const Model& model, engine::Transform
     engine::Transform* t = nullptr;
     for (engine::Transform* c : under.children())
       if (c->gameObject().name() == p.name) t = c;
+    const bool placed = t && std::find(options.keepPlacement.begin(), options.keepPlacement.end(), p.name) !=
+                                 options.keepPlacement.end();
     if (!t) t = &engine::GameObject::Create(p.name, &under)->transform();
-    t->SetLocalPositionAndRotation(p.position, Quaternion::Euler(p.euler));
+    if (!placed) t->SetLocalPositionAndRotation(p.position, Quaternion::Euler(p.euler));
     if (p.mesh && options.looks) AddLooks(t->gameObject(), p, options);
     made[i] = t;
   }

@@ -124,6 +124,10 @@ struct BuildOptions {
   std::shared_ptr<engine::Material> material;
   /// Renderers made, for colour schemes and visibility switches.
   std::vector<engine::Renderer*>* renderers = nullptr;
+  /// Parts that, when the object already has them, keep the place it gave them
+  /// (the frames a template positions from its authored figures); every other
+  /// part takes the model's place (muzzles and fire points belong to the model).
+  std::vector<std::string> keepPlacement;
 };
 
 /// Creates the model's parts under parent, reusing children of the same name that

@@ -285,6 +285,8 @@ class StagedBattle {
     SinglePlayerScenario::gameConfigSource = [this] { return &config_; };
     RegisterScenes(world);
     world.LoadSceneNow("Map");
+    // The stage commands every unit: the corporations get controllers that do nothing of their own.
+    if (SinglePlayerScenario* s = FindBattleScenario()) s->botPrefab = nullptr;
     // The battlefield drawn: a scene with a screen brings its own, else it is added
     // here, so the null renderer's figures count the tiles, the water and the fog.
     camera_ = world.FindObjectOfType<StageCamera>();
@@ -342,11 +344,18 @@ class StagedBattle {
     return map->MapToWorldPoint(p, true);
   }
 
-  /// The battle camera's view of the stage's cell at the stage's zoom.
-  engine::Camera* AddCamera() {
+  /// The battle camera's view of the stage's cell at the stage's zoom, or
+  /// (wholeMap) of the map's centre from wide enough to see all of it; that is
+  /// wider than the battle camera ever zooms, so the fog's grid covers less.
+  engine::Camera* AddCamera(bool wholeMap = false) {
     if (!camera_) return nullptr;
+    const int n = map->data().size;
     camera_->SetZoom(stage_.zoom);
-    camera_->SetPosition(WorldPoint(stage_.lookAt, stage_.lookFaction));
+    camera_->SetPosition(wholeMap ? WorldPoint({false, -1, n / 2, n / 2}, -1)
+                                  : WorldPoint(stage_.lookAt, stage_.lookFaction));
+    if (wholeMap && camera_->gameCamera)
+      camera_->gameCamera->orthographicSize =
+          0.5f * static_cast<float>(n) * std::sin(camera_->pitch * engine::Mathf::Deg2Rad) + 1;
     return camera_->gameCamera;
   }
 

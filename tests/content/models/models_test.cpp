@@ -153,6 +153,26 @@ TEST(ModelsTest, DebrisPiecesAreDirectChildrenWhereThePartsStand) {
   EXPECT_EQ(all->transform().Find("LeftLeg")->localPosition(), (Vector3{-0.52f, 1.0f, 0}));
 }
 
+TEST(ModelsTest, AModelFitsOntoTheNamedPointsATemplateAlreadyHas) {
+  engine::World world;
+  GameObject* root = world.CreateObject("turret");
+  GameObject* head = GameObject::Create("Head", &root->transform());
+  head->transform().SetLocalPosition({0, 2, 0});  // a template's own figure for its head
+  GameObject::Create("FirePoint0", &head->transform())->transform().SetLocalPosition({5, 5, 5});
+  models::BuildOptions options;
+  options.keepPlacement = {"Head"};
+  const models::Model& turret = *models::Find("Turret");
+  models::BuildModel(turret, root->transform(), options);
+  int heads = 0;
+  for (Transform* c : root->transform().children()) heads += c->gameObject().name() == "Head" ? 1 : 0;
+  EXPECT_EQ(heads, 1) << "the head is reused, not made twice";
+  EXPECT_EQ(head->transform().localPosition(), (Vector3{0, 2, 0})) << "the template's frame keeps its place";
+  // The fire point moves to the model's muzzle, which rides on the head.
+  const models::ModelPart& muzzle = turret.parts[static_cast<size_t>(turret.Find("FirePoint0"))];
+  EXPECT_EQ(head->transform().Find("FirePoint0")->localPosition(), muzzle.position);
+  EXPECT_NE(head->GetComponent<engine::MeshRenderer>(), nullptr);
+}
+
 // --- the templates ---
 
 class TemplateModelsTest : public ::testing::TestWithParam<bool> {
