@@ -1,7 +1,7 @@
 // A staged battle moment for pictures and the frame benchmark (never shipped):
 // a stage file names the map (size, setting, seed), the corporations, the
 // buildings and mechs each holds by cell with their health, the orders the
-// mechs follow, the seconds to run and where the camera looks. The battle is
+// mechs follow, the seconds to run, whether the fog is drawn and where the camera looks. The battle is
 // set up headless, run at the fixed frame time, and can then be drawn from the
 // battle camera's view over the drawn battlefield.
 //
@@ -38,6 +38,7 @@
 #include "game/BattleScene.h"
 #include "game/Battlefield.h"
 #include "game/StageCamera.h"
+#include "map/FogOfWarView.h"
 #include "game/Scenes.h"
 #include "map/BuildingGrid.h"
 #include "map/ControlPoint.h"
@@ -83,6 +84,8 @@ struct Stage {
   std::vector<Mechs> mechs;
   std::vector<Order> orders;
   float seconds = 0;
+  /// Off: the fog of war is not drawn (a lineup to look at, drawn before anyone has looked around).
+  bool fog = true;
   /// The camera looks at this cell (from the base of lookFaction when set) ...
   Cell lookAt;
   int lookFaction = -1;
@@ -118,6 +121,16 @@ inline bool Float(const Json& j, const char* name, const std::string& at, float&
     return false;
   }
   out = it->get<float>();
+  return true;
+}
+inline bool Bool(const Json& j, const char* name, const std::string& at, bool& out, std::string& fault) {
+  auto it = j.find(name);
+  if (it == j.end()) return true;
+  if (!it->is_boolean()) {
+    fault = at + name + " must be true or false";
+    return false;
+  }
+  out = it->get<bool>();
   return true;
 }
 inline bool Text(const Json& j, const char* name, const std::string& at, std::string& out, std::string& fault) {
@@ -173,7 +186,7 @@ inline bool ParseStage(const std::string& text, const std::string& file, Stage& 
   int seed = 1;
   if (!detail::Int(*j, "size", "", s.size, true, fault) || !detail::Int(*j, "setting", "", s.setting, false, fault) ||
       !detail::Int(*j, "seed", "", seed, false, fault) || !detail::Int(*j, "resources", "", s.resources, false, fault) ||
-      !detail::Float(*j, "seconds", "", s.seconds, fault))
+      !detail::Float(*j, "seconds", "", s.seconds, fault) || !detail::Bool(*j, "fog", "", s.fog, fault))
     return detail::Fail(error, file, fault);
   s.seed = static_cast<uint32_t>(seed);
   if (s.size < 0 || s.size > 2) return detail::Fail(error, file, "size must be from 0 to 2");
@@ -353,6 +366,9 @@ class StagedBattle {
     camera_->SetZoom(stage_.zoom);
     camera_->SetPosition(wholeMap ? WorldPoint({false, -1, n / 2, n / 2}, -1)
                                   : WorldPoint(stage_.lookAt, stage_.lookFaction));
+    if (!stage_.fog)
+      if (auto* view = world.FindObjectOfType<FogOfWarView>())
+        if (auto* r = view->gameObject().GetComponent<engine::MeshRenderer>()) r->SetEnabled(false);
     if (wholeMap && camera_->gameCamera)
       camera_->gameCamera->orthographicSize =
           0.5f * static_cast<float>(n) * std::sin(camera_->pitch * engine::Mathf::Deg2Rad) + 1;
