@@ -202,3 +202,67 @@ TEST(MeshCharTest, AQuadWithItsOwnArrays) {
 }
 
 }  // namespace
+
+#include <filesystem>
+#include <fstream>
+
+#include "content/ui/BitmapFonts.h"
+
+namespace {
+
+TEST(BitmapFontFiles, TheBuildRasterisedLatinAndCyrillicIntoOneGrid) {
+  const content::ui::BitmapFont* font = content::ui::InterfaceBitmapFont();
+  ASSERT_NE(font, nullptr) << "run the build: tools/fontgen writes generated/fonts/";
+  EXPECT_EQ(font->data.xCount, 32);
+  EXPECT_EQ(font->data.yCount, 34);
+  EXPECT_EQ(font->data.offset, 32);
+  ASSERT_EQ(font->data.perCharacterKerning.size(), 32u * 34u);
+  EXPECT_EQ(font->data.perCharacterKerning.back().character, 0x45F);
+  EXPECT_EQ(font->texture->width() % 32, 0);
+  EXPECT_EQ(font->texture->height() / 34, font->texture->width() / 32) << "square cells";
+  // Wide letters are wider than narrow ones, in both scripts.
+  auto k = [&](int c) { return font->data.perCharacterKerning[static_cast<size_t>(c - 32)].kerning; };
+  EXPECT_GT(k('W'), k('i'));
+  EXPECT_GT(k(0x0416), k(0x0456)) << "Ж wider than і";
+  // The "?" cell holds ink; the space cell none.
+  int cell = font->texture->width() / 32;
+  auto inked = [&](int code) {
+    int index = code - 32, cx = (index % 32) * cell, cy = (index / 32) * cell;
+    float sum = 0;
+    for (int y = 0; y < cell; ++y)
+      for (int x = 0; x < cell; ++x) sum += font->texture->GetPixel(cx + x, font->texture->height() - 1 - (cy + y)).a;
+    return sum;
+  };
+  EXPECT_GT(inked('?'), 10);
+  EXPECT_GT(inked(0x0416), 10);
+  EXPECT_EQ(inked(' '), 0);
+}
+
+TEST(BitmapFontFiles, AWrongFontFileIsRefusedNamingFileAndField) {
+  auto dir = std::filesystem::temp_directory_path() / "ironfield-font-test";
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* json;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {R"({"xCount": 0, "yCount": 34, "kerning": 1, "offset": 32})", "xCount"},
+      {R"({"xCount": 32, "yCount": 34, "kerning": 1, "offset": 32, "extra": 1})", "extra"},
+      {R"({"xCount": 32, "yCount": 34, "kerning": 1, "offset": 32, "perCharacterKerning": [{"character": 40, "kerning": -1}]})",
+       "perCharacterKerning[0].kerning"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir / "font.json") << c.json;
+    std::string error;
+    EXPECT_EQ(content::ui::LoadBitmapFont(dir / "font.json", dir / "none.png", &error), nullptr);
+    EXPECT_NE(error.find("font.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+  }
+  std::ofstream(dir / "font.json") << R"({"xCount": 32, "yCount": 34, "kerning": 1, "offset": 32})";
+  std::string error;
+  EXPECT_EQ(content::ui::LoadBitmapFont(dir / "font.json", dir / "none.png", &error), nullptr);
+  EXPECT_NE(error.find("none.png"), std::string::npos) << error;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
