@@ -138,12 +138,15 @@ UIListView* MakeListView(engine::Transform* parent, const std::string& name, Vec
   auto* list = Widget<UIListView>(parent, name, pos);
   UIView* back = Face(&list->transform(), "background", {64, 32}, "panel", 0.5f);
   list->backgroundEditor = back->meshEditor();
-  list->backgroundConfig = FitText({24, 16});
+  // The box covers the list and the distance up to the header's middle; its
+  // padding takes in the header's upper half.
+  const float headerEm = emSize * 1.2f;
+  list->backgroundConfig = FitText({24, headerEm * 1.4f + 12});
   auto* content = AddGroup(&list->transform(), "content");
   list->content = content;
-  list->headerText = AddLabel(&content->transform(), "header", {0, 0, -0.01f}, header, emSize * 1.2f,
-                              engine::TextAnchor::LowerCenter, engine::TextAlignment::Center, {1, 0.85f, 0.35f, 1});
-  list->listText = AddLabel(&content->transform(), "list", {0, -emSize * 0.6f, -0.01f}, "", emSize,
+  list->headerText = AddLabel(&content->transform(), "header", {0, 0, -0.01f}, header, headerEm,
+                              engine::TextAnchor::MiddleCenter, engine::TextAlignment::Center, {1, 0.85f, 0.35f, 1});
+  list->listText = AddLabel(&content->transform(), "list", {0, -(headerEm * 0.7f + 4), -0.01f}, "", emSize,
                             engine::TextAnchor::UpperCenter, engine::TextAlignment::Center);
   return list;
 }

@@ -197,7 +197,7 @@ TEST_F(Widgets, MessagesAndListsSizeTheirBackgroundsToTheirText) {
   EXPECT_EQ(list->listText->text(), "Lasers\nArmour\nSupply");
   EXPECT_EQ(list->content->localPosition().y, static_cast<float>(engine::Mathf::RoundToInt((a.y + d) / 2)));
   EXPECT_EQ(list->content->localPosition().y, std::nearbyint((a.y + d) / 2));
-  EXPECT_NEAR(list->backgroundEditor->size().y, a.y + d + 16, 1e-3f);
+  EXPECT_NEAR(list->backgroundEditor->size().y, a.y + d + list->backgroundConfig.heigth.border, 1e-3f);
 
   UIDynamicContainer::Background::Config c{5, true, 10, 20};
   EXPECT_EQ(c.GetSize(2), 10);
