@@ -4,13 +4,13 @@
 #include "engine/core/world.h"
 #include "foundation/PlatformUIConfigure.h"
 
-engine::Ref<UIManager> UIManager::managerReference;
-
 UIManager* UIManager::current() {
-  UIManager* m = managerReference.get();
-  if (!m || m->destroyed()) {
-    m = engine::World::exists() ? engine::World::current().FindObjectOfType<UIManager>() : nullptr;
-    managerReference.reset(m);
+  if (!engine::World::exists()) return nullptr;
+  engine::World& world = engine::World::current();
+  UIManager* m = world.FindSingleton<UIManager>();
+  if (m && m->destroyed()) {  // one that is going is not the scene's any more
+    world.ForgetSingleton(m);
+    m = world.FindSingleton<UIManager>();
   }
   return m;
 }

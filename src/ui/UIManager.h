@@ -18,7 +18,7 @@ class UIManager : public engine::Component, public UIEventSource {
   engine::Ref<engine::Camera> uiCamera;
   bool multitouch = true;
 
-  /// The scene's manager, searched for once and kept until it is gone.
+  /// The scene's manager, searched for once in the current world and kept until it is gone.
   static UIManager* current();
   /// Width of the screen's safe area over the screen's height; 16:9 while the
   /// screen has no height (headless).
@@ -61,5 +61,4 @@ class UIManager : public engine::Component, public UIEventSource {
 
   UIListenerList list_;
   engine::Event<int, int>::Id resizedId_ = 0;
-  static engine::Ref<UIManager> managerReference;
 };

@@ -21,14 +21,28 @@ void BotController::Init(int id, Scenario* s, Faction* f, const std::vector<std:
 void PlayerControllerBase::Init(Scenario* s) { FactionController::Init(s, nullptr, {}); }
 
 void SinglePlayerScenario::Start() {
+  if (!setUpError.empty()) {
+    Refuse("The battle is not started: " + setUpError);
+    return;
+  }
   const Config* handed = gameConfigSource ? gameConfigSource() : nullptr;
   SetUp(handed ? *handed : demoConfig);
+}
+
+void SinglePlayerScenario::Refuse(const std::string& message) {
+  engine::Log::Error(message);
+  refusal_ = message;
+  refused_ = true;
 }
 
 void SinglePlayerScenario::SetUp(const Config& config) {
   if (!map) map = Map::Find();
   if (!map) {
-    engine::Log::Error("The battle has no map.");
+    Refuse("The battle has no map.");
+    return;
+  }
+  if (!botPrefab && !botsError.empty() && !config.enemies.empty()) {
+    engine::Log::Error("The battle's bots cannot play (" + botsError + "); it is not started.");
     refused_ = true;
     return;
   }
@@ -38,9 +52,8 @@ void SinglePlayerScenario::SetUp(const Config& config) {
     int bases = static_cast<int>(map->data().mainAreas.size());
     if (config.participants() > bases) {
       // Everyone must start on a base of their own; a battle that cannot seat them is not started.
-      engine::Log::Error("The battle needs " + std::to_string(config.participants()) +
-                         " starting bases but the map has " + std::to_string(bases) + "; it is not started.");
-      refused_ = true;
+      Refuse("The battle needs " + std::to_string(config.participants()) + " starting bases but the map has " +
+             std::to_string(bases) + "; it is not started.");
       return;
     }
     InitResources(config.resources);
@@ -51,8 +64,7 @@ void SinglePlayerScenario::SetUp(const Config& config) {
   });
   if (!mapReady) {
     // The map could not be made (no configuration, or one that does not validate): no battle.
-    engine::Log::Error("The battle's map could not be set up; the battle is not started.");
-    refused_ = true;
+    Refuse("The battle's map could not be set up; the battle is not started.");
   }
 }
 
@@ -85,7 +97,8 @@ void SinglePlayerScenario::InitBots(const std::vector<Config::Participant>& enem
     if (!bot) bot = engine::World::current().CreateObject("Bot", &faction->transform())->AddComponent<BotController>();
     ControlPoint* point = map->GetFreeMainControlPoint();
     faction->Init(point, p.resources, demo);
-    bot->Init(static_cast<int>(i), this, faction, p.technologies, difficulty);
+    int level = i < botDifficulties.size() ? botDifficulties[i] : difficulty;
+    bot->Init(static_cast<int>(i), this, faction, p.technologies, level);
     factions.push_back(faction);
     bots.push_back(bot);
   }

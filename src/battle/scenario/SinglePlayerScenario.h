@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "battle/faction/FactionController.h"
 #include "battle/scenario/Scenario.h"
@@ -18,6 +19,10 @@ class BotController : public FactionController {
   virtual void Init(int id, Scenario* scenario, Faction* faction, const std::vector<std::string>& technologies,
                     int difficulty);
   int id() const { return id_; }
+
+ protected:
+  /// For controllers whose Init takes its own steps.
+  void SetId(int id) { id_ = id; }
 
  private:
   int id_ = -1;
@@ -50,12 +55,21 @@ class SinglePlayerScenario : public Scenario {
   Config demoConfig;
   /// Where the hand-over configuration comes from; null or returning null means demoConfig.
   static inline std::function<const Config*()> gameConfigSource;
+  /// Tools only (headless battles): a difficulty per enemy, in place of the configuration's one for all.
+  std::vector<int> botDifficulties;
+  /// Why no bot template could be made; with enemies and no botPrefab the battle is refused with it.
+  std::string botsError;
+  /// Set before the first frame when the battle cannot be set up (its content
+  /// could not be loaded): the battle is then refused with this message.
+  std::string setUpError;
 
   void Surrender(FactionController* controller) override;
   /// Ends the battle by decree: the first team is told victory, the second the opposite, the rest false.
   void ForcedComplete(bool victory);
-  /// The set-up was refused (the map has fewer starting bases than participants).
+  /// The set-up was refused (broken content, no map, or fewer starting bases than participants).
   bool refused() const { return refused_; }
+  /// Why, as it was logged.
+  const std::string& refusal() const { return refusal_; }
   PiratesBase* pirates() const { return pirates_; }
 
  protected:
@@ -70,6 +84,9 @@ class SinglePlayerScenario : public Scenario {
   void InitPirates();
   Faction* MakeFaction(int index);
 
+  void Refuse(const std::string& message);
+
   bool refused_ = false;
+  std::string refusal_;
   PiratesBase* pirates_ = nullptr;
 };
