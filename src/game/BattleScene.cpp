@@ -4,8 +4,10 @@
 
 #include "battle/units/HitController.h"
 #include "battle/scenario/SinglePlayerScenario.h"
+#include "content/ai/PiratesTemplate.h"
 #include "content/battle/FactionTemplates.h"
 #include "content/battle/MapTemplates.h"
+#include "content/content_paths.h"
 #include "engine/core/log.h"
 #include "foundation/SceneResources.h"
 #include "map/FogOfWarController.h"
@@ -38,6 +40,8 @@ void BuildBattleScene(engine::World& world) {
   auto* scenario = world.CreateObject("Scenario")->AddComponent<SinglePlayerScenario>();
   scenario->map = map;
   scenario->factionPrefabs = content::FactionTemplates();
+  // Brought in by a configuration that asks for pirates.
+  scenario->piratesPrefab = content::PiratesTemplate(content::Directory() / "ai");
   // The battle scene started on its own shows two corporations fighting it out.
   scenario->demoConfig.size = 0;
   scenario->demoConfig.resources = 1500;
