@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "content/content_paths.h"
 #include "engine/core/random.h"
 #include "map/MapConfigLoader.h"
 #include "map/MapGenerator.h"
@@ -11,7 +12,7 @@
 namespace {
 const MapConfig& LargestFourBases() {
   static const MapConfig config = [] {
-    auto manager = MapConfigLoader::LoadDefault();
+    auto manager = content::LoadMapSets();
     const auto& configs = manager->mapSets.back().configs;
     for (const auto& c : configs)
       if (c.bases.count == 4) return c;

@@ -2,6 +2,7 @@
 // navigation bake, ray-cast surface and fog of war, for each map size with four bases.
 #include <benchmark/benchmark.h>
 
+#include "content/content_paths.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation.h"
@@ -14,7 +15,7 @@
 namespace {
 
 void MapSetUp(benchmark::State& state) {
-  static const auto sets = MapConfigLoader::LoadDefault();
+  static const auto sets = content::LoadMapSets();
   const int size = static_cast<int>(state.range(0));
   uint32_t seed = 1;
   int cells = 0;

@@ -2,9 +2,23 @@
 
 #include <cstdlib>
 
+#include "battle/technology/TechnologySet.h"
+#include "map/MapConfigLoader.h"
+
 namespace content {
 std::filesystem::path Directory() {
   if (const char* env = std::getenv("IRONFIELD_CONTENT"); env && *env) return env;
   return IRONFIELD_CONTENT_DIR;
+}
+
+std::filesystem::path MapSetsFile() { return Directory() / "maps" / "map_sets.json"; }
+std::filesystem::path TechnologiesFolder() { return Directory() / "technologies"; }
+
+std::optional<Map::MapConfigsManager> LoadMapSets(std::string* error) {
+  return MapConfigLoader::Load(MapSetsFile(), error);
+}
+
+std::unique_ptr<TechnologySet> LoadTechnologies(std::string* error) {
+  return TechnologyLoader::Load(TechnologiesFolder(), error);
 }
 }  // namespace content

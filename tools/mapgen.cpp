@@ -15,6 +15,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "content/content_paths.h"
 #include "engine/core/random.h"
 #include "map/MapConfigLoader.h"
 #include "map/MapGenerator.h"
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
   if (sizeArg.empty() || participants < 1 || seed < 0) return Usage(), 2;
 
   std::string error;
-  auto manager = MapConfigLoader::LoadDefault(&error);
+  auto manager = content::LoadMapSets(&error);
   if (!manager) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
 
   long sizeIndex = -1;

@@ -10,6 +10,7 @@
 #include "battle/faction/FactionStatictics.h"
 #include "battle/faction/FactionUpgradeManager.h"
 #include "battle/technology/TechnologySet.h"
+#include "content/content_paths.h"
 #include "content/units/unit_templates.h"
 #include "engine/core/log.h"
 
@@ -63,7 +64,7 @@ const Catalogue& Load() {
   static const Catalogue catalogue = [] {
     Catalogue c;
     std::string error;
-    c.technologies = TechnologyLoader::LoadDefault(&error);
+    c.technologies = content::LoadTechnologies(&error);
     if (!c.technologies) {
       engine::Log::Error("The technologies could not be loaded: " + error);
       return c;

@@ -66,6 +66,17 @@ GameObject* World::Instantiate(const Template& t, Transform* parent) {
                      parent ? parent->rotation() : Quaternion::identity(), parent);
 }
 
+Ref<Component>& World::SingletonSlot(const std::type_info& type) {
+  for (auto& [key, ref] : singletons_)
+    if (key == type) return ref;
+  return singletons_.emplace_back(std::type_index(type), Ref<Component>()).second;
+}
+
+void World::ForgetSingleton(const Component* c) {
+  for (auto& [key, ref] : singletons_)
+    if (ref.get() == c) ref.reset();
+}
+
 GameObject* World::Find(std::string_view name) const {
   for (auto& o : objects_)
     if (!o->destroyed() && o->activeInHierarchy() && o->name() == name) return o.get();

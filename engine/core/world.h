@@ -17,6 +17,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -80,6 +83,19 @@ class World {
   }
   /// First active object with that name.
   GameObject* Find(std::string_view name) const;
+  /// The scene's one T: found once in this world (as FindObjectOfType) and kept
+  /// until it is freed, then searched for again. Every singleton's Find() comes
+  /// here, so a world's lookups never hand out another world's object.
+  template <class T>
+  T* FindSingleton() {
+    static_assert(std::is_base_of_v<Component, T>, "a singleton is a component");
+    Ref<Component>& slot = SingletonSlot(typeid(T));
+    if (!slot)
+      if (T* found = FindObjectOfType<T>()) slot.reset(found);
+    return static_cast<T*>(slot.get());
+  }
+  /// Drops c from the singleton lookups, so that the next Find searches again.
+  void ForgetSingleton(const Component* c);
   size_t objectCount() const { return objects_.size(); }
 
   // --- loop ---
@@ -153,6 +169,7 @@ class World {
   void FreeObject(GameObject* o);
   void ApplySceneLoad(int index);
   int SceneIndex(const std::string& name) const;
+  Ref<Component>& SingletonSlot(const std::type_info& type);
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> fixedList_, updateList_, lateList_;
@@ -163,6 +180,7 @@ class World {
   bool listsDirty_ = false;
   std::vector<Invocation> invocations_;
   std::vector<System*> systems_;
+  std::vector<std::pair<std::type_index, Ref<Component>>> singletons_;
   std::vector<Scene> scenes_;
   std::string activeScene_;
   int pendingScene_ = -1;

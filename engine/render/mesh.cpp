@@ -56,10 +56,18 @@ void Mesh::RecalculateBounds() {
     bounds_ = Bounds();
     return;
   }
+  // Plain comparisons (interface meshes recompute their bounds on every edit);
+  // like fmin and fmax, a NaN coordinate never wins over a number.
   Vector3 lo = positions_[0], hi = positions_[0];
+  auto lower = [](float v, float m) { return v < m || m != m; };
+  auto higher = [](float v, float m) { return v > m || m != m; };
   for (const Vector3& p : positions_) {
-    lo = Vector3::Min(lo, p);
-    hi = Vector3::Max(hi, p);
+    if (lower(p.x, lo.x)) lo.x = p.x;
+    if (lower(p.y, lo.y)) lo.y = p.y;
+    if (lower(p.z, lo.z)) lo.z = p.z;
+    if (higher(p.x, hi.x)) hi.x = p.x;
+    if (higher(p.y, hi.y)) hi.y = p.y;
+    if (higher(p.z, hi.z)) hi.z = p.z;
   }
   bounds_.SetMinMax(lo, hi);
 }

@@ -3,8 +3,7 @@
 using engine::GameObject;
 
 SceneResources* SceneResources::current() {
-  if (!sceneResourcesReference) sceneResourcesReference = engine::World::current().FindObjectOfType<SceneResources>();
-  return sceneResourcesReference.get();
+  return engine::World::current().FindSingleton<SceneResources>();
 }
 
 GameObject* SceneResources::Pop(const engine::Template& item, engine::Vector3 position, engine::Quaternion rotation) {

@@ -28,7 +28,6 @@ class SceneResources : public engine::Component {
   static engine::GameObject* InstantiateItem(const engine::Template& item, engine::Vector3 position,
                                              engine::Quaternion rotation);
   std::unordered_map<std::string, std::deque<engine::Ref<engine::GameObject>>> resources;
-  static inline engine::Ref<SceneResources> sceneResourcesReference;
 };
 
 /// Fills the pool with instances of its templates before the first frame.

@@ -8,18 +8,18 @@
 #include "content/battle/FactionTemplates.h"
 #include "content/battle/MapTemplates.h"
 #include "content/content_paths.h"
+#include "content/ui/InterfaceRoot.h"
 #include "engine/core/log.h"
 #include "foundation/SceneResources.h"
 #include "map/FogOfWarController.h"
 #include "map/Map.h"
-#include "map/MapConfigLoader.h"
 #include "player/InteractiveElementsController.h"
 
 namespace {
 const std::optional<Map::MapConfigsManager>& MapSets() {
   static const std::optional<Map::MapConfigsManager> sets = [] {
     std::string error;
-    auto loaded = MapConfigLoader::LoadDefault(&error);
+    auto loaded = content::LoadMapSets(&error);
     if (!loaded) engine::Log::Error(error);
     return loaded;
   }();
@@ -31,6 +31,7 @@ void BuildBattleScene(engine::World& world) {
   world.CreateObject("SceneResources")->AddComponent<SceneResources>();
   world.CreateObject("HitController")->AddComponent<HitController>();
   world.CreateObject("InteractiveElementsController")->AddComponent<InteractiveElementsController>();
+  content::ui::BuildInterfaceRoot(world);
 
   Map* map = world.CreateObject("Map")->AddComponent<Map>();
   map->fogController = world.CreateObject("FogOfWar")->AddComponent<FogOfWarController>();

@@ -17,7 +17,7 @@
 #include "engine/physics/physics.h"
 #include "game/BattleScene.h"
 #include "game/Scenes.h"
-#include "map/MapConfigLoader.h"
+#include "content/content_paths.h"
 
 BattleSummary HeadlessBattle::Run() const {
   auto started = std::chrono::steady_clock::now();
@@ -77,7 +77,7 @@ BattleSummary HeadlessBattle::Run() const {
 BattleConfigLimits BattleConfigLimits::FromContent() {
   BattleConfigLimits limits;
   limits.factions = static_cast<int>(content::FactionTemplates().size());
-  if (auto sets = MapConfigLoader::LoadDefault()) limits.sizes = static_cast<int>(sets->mapSets.size());
+  if (auto sets = content::LoadMapSets()) limits.sizes = static_cast<int>(sets->mapSets.size());
   return limits;
 }
 

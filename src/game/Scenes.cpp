@@ -1,5 +1,6 @@
 #include "game/Scenes.h"
 
+#include "content/ui/InterfaceRoot.h"
 #include "foundation/Boot.h"
 #include "game/BattleScene.h"
 
@@ -9,6 +10,6 @@ void RegisterScenes(engine::World& world) {
     boot->sceneName = "Main";
     boot->debugMode = false;
   });
-  world.RegisterScene("Main", [](engine::World&) {});
+  world.RegisterScene("Main", [](engine::World& w) { content::ui::BuildInterfaceRoot(w); });
   world.RegisterScene("Map", BuildBattleScene);
 }

@@ -14,6 +14,8 @@ void ControlPoint::Init(Map* map, int zone, const std::vector<Map::Point>& miner
   zone_ = zone;
   mineralsPoints_.clear();
   gameObject().SetName("ControlPoint[" + std::to_string(zone) + "]");
+  LeaveMap();
+  map_ = map;
   map->onBuildingAdded.Add(this, &ControlPoint::OnBuildingAdded);
   map->onBuildingRemoved.Add(this, &ControlPoint::OnBuildingRemoved);
   if (mineralPointTemplate) {
@@ -29,6 +31,16 @@ void ControlPoint::Init(Map* map, int zone, const std::vector<Map::Point>& miner
   scenario_ = Scenario::Find();
   SetFaction(faction_);
 }
+
+void ControlPoint::LeaveMap() {
+  if (Map* map = map_.get()) {
+    map->onBuildingAdded.Remove(this, &ControlPoint::OnBuildingAdded);
+    map->onBuildingRemoved.Remove(this, &ControlPoint::OnBuildingRemoved);
+  }
+  map_.reset();
+}
+
+void ControlPoint::OnDestroy() { LeaveMap(); }
 
 void ControlPoint::OnBuildingAdded(int zone) {
   if (zone == zone_) ++buildingsCount_;

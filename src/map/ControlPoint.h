@@ -75,8 +75,11 @@ class ControlPoint : public MapElement {
   void Start() override;
   void FixedUpdate() override;
   void Update() override;
+  /// Leaves the map's building events.
+  void OnDestroy() override;
 
  private:
+  void LeaveMap();
   int GetTargetCounts(const Faction* faction) const;
   Faction* FindChallenger(Faction* target) const;
   Faction* FindResistance(Faction* challenger) const;
@@ -90,5 +93,7 @@ class ControlPoint : public MapElement {
   int zone_ = 0;
   Scenario* scenario_ = nullptr;
   Faction* faction_ = nullptr;
+  /// The map whose building events it follows.
+  engine::Ref<Map> map_;
   std::vector<MineralPoint*> mineralsPoints_;
 };

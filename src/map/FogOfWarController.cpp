@@ -44,8 +44,7 @@ bool FogOfWarController::FogLayer::UpdateVisibility(int id, float value) {
 }
 
 FogOfWarController* FogOfWarController::Find() {
-  if (!controllerReference) controllerReference = engine::World::current().FindObjectOfType<FogOfWarController>();
-  return controllerReference.get();
+  return engine::World::current().FindSingleton<FogOfWarController>();
 }
 
 void FogOfWarController::Init(int mapSize, engine::Transform* mapFrame) {

@@ -109,5 +109,4 @@ class FogOfWarController : public AObject {
   bool animating_ = false;
   bool maskDirty_ = false;
   int width_ = 0, height_ = 0;
-  static inline engine::Ref<FogOfWarController> controllerReference;
 };

@@ -269,5 +269,4 @@ class Map : public AObject {
   static constexpr float DEFAULT_HEIGHT = 0.0f;
   static constexpr float LOW_GROUND_HEIGHT = 0.1f;
   static constexpr float HIGH_GROUND_HEIGHT = 2.0f;
-  static inline engine::Ref<Map> mapReference;
 };

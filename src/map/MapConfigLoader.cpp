@@ -4,9 +4,7 @@
 #include <sstream>
 #include <type_traits>
 
-#include "content/content_paths.h"
 #include "engine/core/json.h"
-#include "engine/core/log.h"
 
 namespace {
 using engine::json::Json;
@@ -47,9 +45,7 @@ namespace MapConfigLoader {
 
 std::optional<Map::MapConfigsManager> Parse(std::string_view text, const std::string& file, std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<Map::MapConfigsManager> {
-    std::string message = file + ": " + why;
-    engine::Log::Error(message);
-    if (error) *error = message;
+    if (error) *error = file + ": " + why;
     return std::nullopt;
   };
   auto j = engine::json::Parse(text);
@@ -89,18 +85,12 @@ std::optional<Map::MapConfigsManager> Parse(std::string_view text, const std::st
 std::optional<Map::MapConfigsManager> Load(const std::filesystem::path& file, std::string* error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    std::string message = file.string() + ": cannot be read";
-    engine::Log::Error(message);
-    if (error) *error = message;
+    if (error) *error = file.string() + ": cannot be read";
     return std::nullopt;
   }
   std::stringstream text;
   text << in.rdbuf();
   return Parse(text.str(), file.string(), error);
 }
-
-std::filesystem::path DefaultFile() { return content::Directory() / "maps" / "map_sets.json"; }
-
-std::optional<Map::MapConfigsManager> LoadDefault(std::string* error) { return Load(DefaultFile(), error); }
 
 }  // namespace MapConfigLoader

@@ -20,8 +20,5 @@ namespace MapConfigLoader {
 std::optional<Map::MapConfigsManager> Parse(std::string_view text, const std::string& file,
                                             std::string* error = nullptr);
 std::optional<Map::MapConfigsManager> Load(const std::filesystem::path& file, std::string* error = nullptr);
-/// content/maps/map_sets.json of the content directory.
-std::filesystem::path DefaultFile();
-std::optional<Map::MapConfigsManager> LoadDefault(std::string* error = nullptr);
 
 }  // namespace MapConfigLoader

@@ -12,13 +12,10 @@ using engine::Quaternion;
 using engine::Vector3;
 
 Map* Map::Find() {
-  if (!mapReference) mapReference = engine::World::current().FindObjectOfType<Map>();
-  return mapReference.get();
+  return engine::World::current().FindSingleton<Map>();
 }
 
-void Map::OnDestroy() {
-  if (mapReference.get() == this) mapReference.reset();
-}
+void Map::OnDestroy() { gameObject().world().ForgetSingleton(this); }
 
 int Map::GetZone(Point p) const { return data_->Contains(p) ? data_->GetZone(p.x, p.y) : NULL_ZONE; }
 

@@ -5,8 +5,7 @@
 #include "engine/core/world.h"
 
 InteractiveElementsController* InteractiveElementsController::Find() {
-  if (!cached) cached = engine::World::current().FindObjectOfType<InteractiveElementsController>();
-  return cached.get();
+  return engine::World::current().FindSingleton<InteractiveElementsController>();
 }
 
 void InteractiveElementsController::RemoveElement(InteractiveElement* element) {

@@ -20,5 +20,4 @@ class InteractiveElementsController : public engine::Component {
 
  private:
   std::vector<InteractiveElement*> elements;
-  static inline engine::Ref<InteractiveElementsController> cached;
 };

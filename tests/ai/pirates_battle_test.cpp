@@ -117,7 +117,7 @@ TEST(PiratesDefence, PiratesComeBackForAStationUnderAttack) {
   Mech* first = f.SpawnPirate(station->GetSpawnPoint());
   Mech* second = f.SpawnPirate(station->GetSpawnPoint());
   std::shared_ptr<PiratesCommander::Area> raid = f.hunting().GetZoneArea(home->zone());
-  for (int second = 0; second < 60 && Utils::IsRangeHigh(first->position(), raid->position(), raid->range()); ++second)
+  for (int s = 0; s < 60 && Utils::IsRangeHigh(first->position(), raid->position(), raid->range()); ++s)
     f.Steps(20);
   ASSERT_EQ(f.hunting().GetMechArea(first), raid) << "off raiding";
   ASSERT_TRUE(Utils::IsRangeLow(first->position(), raid->position(), raid->range()));

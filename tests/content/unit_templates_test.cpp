@@ -12,6 +12,7 @@
 #include "battle/units/Refinery.h"
 #include "battle/units/Turret.h"
 #include "battle/technology/TurretTechnology.h"
+#include "content/content_paths.h"
 #include "content/units/unit_templates.h"
 #include "engine/core/world.h"
 #include "foundation/SceneResources.h"
@@ -25,7 +26,7 @@ class UnitTemplatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    set = TechnologyLoader::LoadDefault(&error);
+    set = content::LoadTechnologies(&error);
     ASSERT_TRUE(set) << error;
     world.CreateObject("SceneResources")->AddComponent<SceneResources>();
     world.CreateObject("HitController")->AddComponent<HitController>();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/world.h"
 
 using namespace engine;
@@ -240,22 +241,72 @@ TEST_F(WorldTest, DelayedCallsRunOnScaledTimeAndDieWithTheirObject) {
   EXPECT_EQ(calls, 1);
 }
 
-TEST_F(WorldTest, SingletonCacheNoticesANewScene) {
+TEST_F(WorldTest, SingletonLookupNoticesANewScene) {
   struct Boss : Component {};
   world.RegisterScene("One", [](World& w) { w.CreateObject("boss")->AddComponent<Boss>(); });
   world.RegisterScene("Two", [](World& w) { w.CreateObject("boss")->AddComponent<Boss>(); });
   world.LoadSceneNow("One");
-  Ref<Boss> cached = world.FindObjectOfType<Boss>();
-  ASSERT_TRUE(cached);
+  Boss* first = world.FindSingleton<Boss>();
+  ASSERT_NE(first, nullptr);
+  Ref<Boss> cached = first;
   GameObject* keeper = world.CreateObject("keeper");
   keeper->DontDestroyOnLoad();
   world.LoadScene("Two");
-  EXPECT_TRUE(cached);  // loading completes at the end of the frame
+  EXPECT_EQ(world.FindSingleton<Boss>(), first);  // loading completes at the end of the frame
   world.Frame();
   EXPECT_EQ(world.activeSceneName(), "Two");
   EXPECT_FALSE(cached);
-  EXPECT_NE(world.FindObjectOfType<Boss>(), nullptr);
+  Boss* second = world.FindSingleton<Boss>();
+  EXPECT_NE(second, nullptr);
+  EXPECT_EQ(second, world.FindObjectOfType<Boss>());
   EXPECT_EQ(world.Find("keeper"), keeper);
+  world.ForgetSingleton(second);
+  EXPECT_EQ(world.FindSingleton<Boss>(), second);  // searched again, found again
+}
+
+TEST(WorldSingletons, EachWorldFindsItsOwn) {
+  struct Boss : Component {};
+  World a;
+  Boss* inA = a.CreateObject("boss")->AddComponent<Boss>();
+  EXPECT_EQ(a.FindSingleton<Boss>(), inA);
+  {
+    World b;  // the newest world is the current one
+    Boss* inB = b.CreateObject("boss")->AddComponent<Boss>();
+    EXPECT_EQ(b.FindSingleton<Boss>(), inB);
+    EXPECT_EQ(a.FindSingleton<Boss>(), inA);
+    EXPECT_EQ(World::current().FindSingleton<Boss>(), inB);
+  }
+  EXPECT_EQ(World::current().FindSingleton<Boss>(), inA);
+}
+
+// A subscriber that forgets to leave is never called once it is freed (the
+// sanitizer build would report the call on freed memory).
+TEST(WorldEvents, AComponentsHandlersEndWithIt) {
+  struct Counter : Component {
+    int* total = nullptr;
+    void OnHit(int v) { *total += v; }
+  };
+  World world;
+  Event<int> hit;
+  int total = 0, byLambda = 0, unowned = 0;
+  auto* a = world.CreateObject("a")->AddComponent<Counter>();
+  a->total = &total;
+  hit.Add(a, &Counter::OnHit);
+  hit.Add(a, [&byLambda](int v) { byLambda += v; });
+  hit.Add([&unowned](int v) { unowned += v; });
+  hit(1);
+  Object::Destroy(&a->gameObject());
+  hit(2);  // destroyed but not yet freed: it may still leave in OnDestroy
+  EXPECT_EQ(total, 3);
+  EXPECT_EQ(byLambda, 3);
+  world.Frame();  // freed
+  EXPECT_EQ(hit.count(), 1u);
+  hit(4);
+  EXPECT_EQ(total, 3);
+  EXPECT_EQ(byLambda, 3);
+  EXPECT_EQ(unowned, 7);
+  hit.Add([](int) {});  // a change of the list drops the dead entries
+  EXPECT_EQ(hit.count(), 2u);
 }
 
 TEST_F(WorldTest, OrderIsCreationOrderAndDeterministic) {

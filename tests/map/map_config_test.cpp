@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "content/content_paths.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "map/MapConfigLoader.h"
@@ -22,7 +23,7 @@ std::string OneSet(const MapConfig& c) {
 
 TEST(MapConfigLoader, ShippedSetsSeatEveryParticipantCountInEverySize) {
   std::string error;
-  auto manager = MapConfigLoader::LoadDefault(&error);
+  auto manager = content::LoadMapSets(&error);
   ASSERT_TRUE(manager.has_value()) << error;
   ASSERT_EQ(manager->mapSets.size(), 3u);
   int previousSize = 0;

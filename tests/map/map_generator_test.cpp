@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "content/content_paths.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -17,7 +18,7 @@
 
 namespace {
 const Map::MapConfigsManager& Shipped() {
-  static Map::MapConfigsManager m = *MapConfigLoader::LoadDefault();
+  static Map::MapConfigsManager m = *content::LoadMapSets();
   return m;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content_paths.h"
 #include "engine/core/world.h"
 #include "map/BuildingGrid.h"
 #include "map/FogOfWarController.h"
@@ -186,7 +187,7 @@ TEST_F(MapSetUp, RunsItsStepsInOrderAndCallsBackLast) {
 
 TEST_F(MapSetUp, PreviewOnlyDrawsTheGeneratedRecord) {
   MapConfig config;
-  auto sets = MapConfigLoader::LoadDefault();
+  auto sets = content::LoadMapSets();
   ASSERT_TRUE(sets);
   config = sets->mapSets[0].configs[0];
   map->Preview(config, 1, [&] { log.push_back("callback"); });

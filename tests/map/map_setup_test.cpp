@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "content/content_paths.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
@@ -29,7 +30,7 @@ struct Battlefield {
     GameObject* o = world.CreateObject("Map");
     map = o->AddComponent<Map>();
     map->fogController = world.CreateObject("Fog")->AddComponent<FogOfWarController>();
-    auto sets = MapConfigLoader::LoadDefault();
+    auto sets = content::LoadMapSets();
     if (!sets) return;
     map->mapConfigsManager = *sets;
     map->Init(size, participants, 0, [this] { ready = true; });

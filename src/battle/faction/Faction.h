@@ -2,6 +2,10 @@
 // units, targets, enemies and control points, and events for every change of
 // them, so that the interface, the statistics and the bots follow without polling.
 // A faction does nothing by itself; everything happens in calls from others.
+//
+// battle/faction may use battle/units (the units it owns and builds),
+// battle/technology (its tree and upgrade tables), battle/scenario (a
+// controller reports to the scenario) and the map.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // A faction's battle statistics, counted from its events; the statistics screen reads them.
+// It follows one faction at a time and leaves its events when destroyed.
 #pragma once
 
 #include "engine/core/object.h"
@@ -20,7 +21,17 @@ class FactionStatictics : public engine::Component {
   /// Minerals delivered.
   int minerals() const { return minerals_; }
 
+ protected:
+  void OnDestroy() override;
+
  private:
+  void Leave();
+  void OnBuildingAdded(Building*) { ++structures_; }
+  void OnMechAdded(Mech*) { ++units_; }
+  void OnMechDestroyed(Mech*) { ++loses_; }
+  void OnResourcesAdded(int amount) { minerals_ += amount; }
+
+  engine::Ref<Faction> faction_;
   int structures_ = 0;
   int units_ = 0;
   int loses_ = 0;

@@ -9,8 +9,7 @@ static_assert(Scenario::Config::MAX_START_RESOURCES == Faction::MAX_RESOURCES_VA
               "a participant starts with what a faction can hold");
 
 Scenario* Scenario::Find() {
-  if (!cached) cached = engine::World::current().FindObjectOfType<Scenario>();
-  return cached.get();
+  return engine::World::current().FindSingleton<Scenario>();
 }
 
 void Scenario::Complete() {

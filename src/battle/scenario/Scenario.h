@@ -1,5 +1,8 @@
 // The battle's director: the map, the factions and their controllers, the
 // teams, surrender and the end of the battle.
+//
+// battle/scenario may use battle/faction (it creates the factions and their
+// controllers) and the map; units and technologies it reaches only through them.
 #pragma once
 
 #include <string>
@@ -97,7 +100,4 @@ class Scenario : public engine::Component {
  protected:
   Mode mode_ = Mode::Deathmatch;
   bool completed_ = false;
-
- private:
-  static inline engine::Ref<Scenario> cached;
 };

@@ -4,6 +4,10 @@
 // zeroes. A technology is known everywhere outside a battle by its asset name
 // (participants, the campaign and the saved record carry names), and the name
 // is also the localisation tag of its title.
+//
+// battle/technology may use battle/units for unit and weapon kinds and a mech's
+// parts, and battle/faction for the faction whose upgrades a figure includes;
+// the loader (TechnologySet) is given its texts or folder and knows no content.
 #pragma once
 
 #include <string>

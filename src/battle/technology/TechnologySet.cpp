@@ -7,9 +7,7 @@
 #include <sstream>
 #include <utility>
 
-#include "content/content_paths.h"
 #include "engine/core/json.h"
-#include "engine/core/log.h"
 
 std::vector<FactionUpgradeManager::Upgrade> TechnologySet::FactionTechnologies::UpgradeLines() const {
   std::vector<FactionUpgradeManager::Upgrade> lines(2);
@@ -477,7 +475,6 @@ std::unique_ptr<TechnologySet> Parse(const Texts& texts, std::string* error) {
     loader.ReadTrees(Doc("trees.json", texts.trees));
     loader.ReadFactions(Doc("factions.json", texts.factions));
   } catch (const Fault& fault) {
-    engine::Log::Error(fault.message);
     if (error) *error = fault.message;
     return nullptr;
   }
@@ -490,9 +487,7 @@ std::unique_ptr<TechnologySet> Load(const std::filesystem::path& folder, std::st
                             std::pair{"trees.json", &texts.trees}, std::pair{"factions.json", &texts.factions}}) {
     std::ifstream in(folder / file, std::ios::binary);
     if (!in) {
-      std::string message = (folder / file).string() + ": cannot be read";
-      engine::Log::Error(message);
-      if (error) *error = message;
+      if (error) *error = (folder / file).string() + ": cannot be read";
       return nullptr;
     }
     std::stringstream content;
@@ -501,9 +496,5 @@ std::unique_ptr<TechnologySet> Load(const std::filesystem::path& folder, std::st
   }
   return Parse(texts, error);
 }
-
-std::filesystem::path DefaultFolder() { return content::Directory() / "technologies"; }
-
-std::unique_ptr<TechnologySet> LoadDefault(std::string* error) { return Load(DefaultFolder(), error); }
 
 }  // namespace TechnologyLoader

@@ -79,12 +79,9 @@ struct Texts {
   std::string factions;      ///< factions.json
 };
 
-/// The set from the files' texts; null (and *error set, and logged) on the first fault.
+/// The set from the files' texts; null, with *error set, on the first fault (the caller reports it).
 std::unique_ptr<TechnologySet> Parse(const Texts& texts, std::string* error = nullptr);
 /// The set from a folder holding the four files.
 std::unique_ptr<TechnologySet> Load(const std::filesystem::path& folder, std::string* error = nullptr);
-/// content/technologies of the content directory.
-std::filesystem::path DefaultFolder();
-std::unique_ptr<TechnologySet> LoadDefault(std::string* error = nullptr);
 
 }  // namespace TechnologyLoader

@@ -15,8 +15,7 @@ void HitController::Hit::Init(Unit* target_, float damage_, float delay_, Unit* 
 }
 
 HitController* HitController::Find() {
-  if (!cached) cached = engine::World::current().FindObjectOfType<HitController>();
-  return cached.get();
+  return engine::World::current().FindSingleton<HitController>();
 }
 
 void HitController::Add(Unit* target, float damage, float delay, Unit* source) {

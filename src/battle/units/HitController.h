@@ -49,5 +49,4 @@ class HitController : public engine::Component {
   std::deque<Hit*> pool;
   // Every Hit ever made; they are reused through the pool and never freed during a battle.
   std::vector<std::unique_ptr<Hit>> storage;
-  static inline engine::Ref<HitController> cached;
 };

@@ -2,6 +2,10 @@
 //
 // The virtual operations keep a fixed order (after the base object's and the
 // interactive element's) that the unit kinds override.
+//
+// battle/units may use battle/faction (a unit belongs to a faction and reports
+// to it), battle/technology (the figures it is built from) and the map; never
+// battle/scenario.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "battle/faction/Faction.h"
 #include "battle/scenario/SinglePlayerScenario.h"
 #include "content/battle/MapTemplates.h"
+#include "content/content_paths.h"
 #include "engine/core/log.h"
 #include "engine/nav/navigation.h"
 #include "map/ControlPoint.h"
@@ -72,7 +73,7 @@ class ScenarioTest : public ::testing::Test {
     map = m->AddComponent<Map>();
     map->fogController = world.CreateObject("Fog")->AddComponent<FogOfWarController>();
     map->controlPointTemplate = &content::ControlPointTemplate();
-    map->mapConfigsManager = *MapConfigLoader::LoadDefault();
+    map->mapConfigsManager = *content::LoadMapSets();
     scenario = world.CreateObject("Scenario")->AddComponent<SinglePlayerScenario>();
     scenario->map = map;
     scenario->botPrefab = &botTemplate;

@@ -11,6 +11,7 @@
 
 #include "battle/technology/TechnologySet.h"
 #include "battle/battle_fixture.h"
+#include "content/content_paths.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 
@@ -19,7 +20,7 @@ namespace {
 using engine::json::Json;
 
 std::string Read(const char* file) {
-  std::ifstream in(TechnologyLoader::DefaultFolder() / file, std::ios::binary);
+  std::ifstream in(content::TechnologiesFolder() / file, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -33,7 +34,7 @@ class TechnologySetTest : public ::testing::Test, public BattleFixture {};
 
 TEST_F(TechnologySetTest, AuthoredDataLoadsWithTheBuildingsIndexedByType) {
   std::string error;
-  auto set = TechnologyLoader::LoadDefault(&error);
+  auto set = content::LoadTechnologies(&error);
   ASSERT_NE(set, nullptr) << error;
 
   const char* types[] = {"Refinery", "Factory", "Depot",   "Armory",    "TracksLab", "CannonLab",
@@ -59,7 +60,7 @@ TEST_F(TechnologySetTest, AuthoredDataLoadsWithTheBuildingsIndexedByType) {
 }
 
 TEST_F(TechnologySetTest, AuthoredPartsHaveTheirRoles) {
-  auto set = TechnologyLoader::LoadDefault();
+  auto set = content::LoadTechnologies();
   ASSERT_NE(set, nullptr);
   const TechnologyTree* tree = set->factions()[0].tree;
   auto platform = [&](int i) { return static_cast<const PlatformTechnology*>(tree->platforms[size_t(i)].technology); };
@@ -97,7 +98,7 @@ TEST_F(TechnologySetTest, AuthoredPartsHaveTheirRoles) {
 }
 
 TEST_F(TechnologySetTest, EachCorporationHasItsOwnUpgradesAndAQuickGameGivesThemAll) {
-  auto set = TechnologyLoader::LoadDefault();
+  auto set = content::LoadTechnologies();
   ASSERT_NE(set, nullptr);
   std::vector<std::vector<std::string>> lists;
   for (size_t f = 0; f < 4; ++f) lists.push_back(set->factions()[f].tree->GetTechnologies());
@@ -201,7 +202,7 @@ TEST_F(TechnologySetTest, AWrongFileIsRefusedNamingTheFileAndTheField) {
     std::string error;
     EXPECT_EQ(TechnologyLoader::Parse(texts, &error), nullptr) << c.message;
     EXPECT_EQ(error, c.message);
-    EXPECT_EQ(logged.empty() ? "" : logged.back(), c.message);  // told in the log as well
+    EXPECT_TRUE(logged.empty()) << logged.front();  // the caller tells it, once
   }
   engine::Log::SetSink(previous);
 }

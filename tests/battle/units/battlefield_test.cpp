@@ -14,6 +14,7 @@
 #include "battle/units/MechController.h"
 #include "battle/units/Movement.h"
 #include "battle/units/Refinery.h"
+#include "content/content_paths.h"
 #include "content/units/unit_templates.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation.h"
@@ -40,7 +41,7 @@ struct Battlefield {
     engine::GameObject* o = world.CreateObject("Map");
     map = o->AddComponent<Map>();
     map->fogController = world.CreateObject("Fog")->AddComponent<FogOfWarController>();
-    auto sets = MapConfigLoader::LoadDefault();
+    auto sets = content::LoadMapSets();
     if (!sets) return;
     map->mapConfigsManager = *sets;
     map->Init(size, participants, 0, [this] { ready = true; });
@@ -73,7 +74,7 @@ TEST_P(MechsOnAGeneratedMap, TwentyMechsOrderedAcrossTheMapAllArrive) {
   auto [size, seed] = GetParam();
   Battlefield b(size, 2, seed);
   ASSERT_TRUE(b.ready);
-  auto technologies = TechnologyLoader::LoadDefault();
+  auto technologies = content::LoadTechnologies();
   ASSERT_TRUE(technologies);
   const auto& ironclad = technologies->factions().front();
   auto templates = content::UnitTemplates::Make(ironclad);
@@ -158,7 +159,7 @@ TEST_P(MechsOnAGeneratedMap, TwentyMechsOrderedAcrossTheMapAllArrive) {
 TEST(BuildingsOnAGeneratedMap, ABuildingHoldsItsCellAndZoneWhileItStands) {
   Battlefield b(0, 2, 5);
   ASSERT_TRUE(b.ready);
-  auto technologies = TechnologyLoader::LoadDefault();
+  auto technologies = content::LoadTechnologies();
   ASSERT_TRUE(technologies);
   auto templates = content::UnitTemplates::Make(technologies->factions().front());
   ASSERT_TRUE(templates);

@@ -19,6 +19,7 @@
 #include "battle/units/UnitPresentation.h"
 #include "battle/battle_fixture.h"
 #include "content/battle/MapTemplates.h"
+#include "content/content_paths.h"
 #include "content/units/unit_templates.h"
 #include "engine/nav/navigation.h"
 #include "map/ControlPoint.h"
@@ -420,7 +421,7 @@ struct Battlefield {
     map = world.CreateObject("Map")->AddComponent<Map>();
     map->fogController = world.CreateObject("Fog")->AddComponent<FogOfWarController>();
     map->controlPointTemplate = &content::ControlPointTemplate();
-    auto sets = MapConfigLoader::LoadDefault();
+    auto sets = content::LoadMapSets();
     if (!sets) return;
     map->mapConfigsManager = *sets;
     map->Init(size, 2, 0, [this] { ready = true; });
@@ -449,7 +450,7 @@ TEST_P(DroneOnAGeneratedMap, ItsTripsRaiseTheIncomeTripByTripAndALostDroneIsRepl
   auto [size, seed] = GetParam();
   Battlefield b(size, seed);
   ASSERT_TRUE(b.ready);
-  auto technologies = TechnologyLoader::LoadDefault();
+  auto technologies = content::LoadTechnologies();
   ASSERT_TRUE(technologies);
   auto templates = content::UnitTemplates::Make(technologies->factions().front());
   ASSERT_TRUE(templates);

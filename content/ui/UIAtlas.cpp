@@ -1,0 +1,128 @@
+#include "content/ui/UIAtlas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+
+struct Canvas {
+  engine::Texture& t;
+  // x, y in pixels from the top-left corner.
+  void Put(int x, int y, Color c) { t.SetPixel(x, UIAtlas::kSize - 1 - y, c); }
+};
+
+// Signed distance from a point to a rounded rectangle of the given pixel box.
+float RoundedDistance(float px, float py, float x, float y, float w, float h, float radius) {
+  float cx = x + w / 2, cy = y + h / 2;
+  float qx = std::abs(px - cx) - (w / 2 - radius), qy = std::abs(py - cy) - (h / 2 - radius);
+  float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+struct BoxStyle {
+  float radius = 6;
+  float edge = 2;          // width of the outline, pixels
+  Color top, bottom;       // fill gradient
+  Color edgeColor;
+  bool hollow = false;     // only the outline (frames)
+};
+
+// Paints a rounded box filling the cell (x, y, w, h), anti-aliased on its outer edge.
+void PaintBox(Canvas& c, int x, int y, int w, int h, const BoxStyle& s) {
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      float px = static_cast<float>(x + i) + 0.5f, py = static_cast<float>(y + j) + 0.5f;
+      float d = RoundedDistance(px, py, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
+                                static_cast<float>(w) - 1, static_cast<float>(h) - 1, s.radius);
+      float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+      if (cover <= 0) {
+        c.Put(x + i, y + j, Color::clear());
+        continue;
+      }
+      Color fill = Color::Lerp(s.top, s.bottom, static_cast<float>(j) / static_cast<float>(std::max(1, h - 1)));
+      if (s.hollow) fill.a = 0;
+      float edgeMix = std::clamp(d + s.edge + 0.5f, 0.0f, 1.0f);  // 1 on the outline, 0 inside
+      Color out = Color::Lerp(fill, s.edgeColor, edgeMix);
+      out.a *= cover;
+      c.Put(x + i, y + j, out);
+    }
+}
+
+void PaintSolid(Canvas& c, int x, int y, int w, int h, Color color) {
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) c.Put(x + i, y + j, color);
+}
+
+}  // namespace
+
+const UIAtlas& UIAtlas::Shared() {
+  static const UIAtlas atlas;
+  return atlas;
+}
+
+UIAtlas::UIAtlas() {
+  texture_ = std::make_shared<engine::Texture>(kSize, kSize);
+  texture_->name = "UIAtlas";
+  texture_->Fill(Color::clear());
+  Canvas c{*texture_};
+  auto name = [&](const std::string& n, int x, int y, int w, int h) {
+    const float s = static_cast<float>(kSize);
+    rects_[n] = engine::Rect(static_cast<float>(x) / s, static_cast<float>(y) / s, static_cast<float>(w) / s,
+                             static_cast<float>(h) / s);
+  };
+
+  // Plain white, for tinted quads; sampled well inside so filtering never reaches its edge.
+  PaintSolid(c, 0, 0, 8, 8, Color::white());
+  name("white", 2, 2, 4, 4);
+
+  // 48 x 48 cells: with the default third of the rectangle per border, each border is 16 pixels.
+  BoxStyle panel{6, 2, {0.16f, 0.19f, 0.24f, 0.92f}, {0.10f, 0.12f, 0.16f, 0.92f}, {0.55f, 0.62f, 0.70f, 1}, false};
+  PaintBox(c, 8, 0, 48, 48, panel);
+  name("panel", 8, 0, 48, 48);
+
+  BoxStyle frame{6, 3, {1, 1, 1, 0}, {1, 1, 1, 0}, {0.85f, 0.88f, 0.92f, 1}, true};
+  PaintBox(c, 56, 0, 48, 48, frame);
+  name("frame", 56, 0, 48, 48);
+
+  // The bar fill: a bright band that a cut plane shows a share of.
+  for (int j = 0; j < 16; ++j)
+    for (int i = 0; i < 64; ++i) {
+      float t = static_cast<float>(j) / 15.0f;
+      float shade = 1.0f - 0.35f * t;
+      c.Put(104 + i, j, Color{shade, shade, shade, 1});
+    }
+  name("bar_fill", 105, 1, 62, 14);
+
+  // Button faces.
+  BoxStyle normal{8, 2, {0.30f, 0.42f, 0.58f, 1}, {0.18f, 0.27f, 0.40f, 1}, {0.70f, 0.80f, 0.92f, 1}, false};
+  BoxStyle pressed{8, 2, {0.14f, 0.22f, 0.33f, 1}, {0.22f, 0.33f, 0.48f, 1}, {0.95f, 0.85f, 0.45f, 1}, false};
+  BoxStyle disabled{8, 2, {0.28f, 0.28f, 0.30f, 1}, {0.20f, 0.20f, 0.22f, 1}, {0.42f, 0.42f, 0.45f, 1}, false};
+  BoxStyle selected{8, 2, {0.36f, 0.56f, 0.34f, 1}, {0.22f, 0.38f, 0.22f, 1}, {0.80f, 0.95f, 0.70f, 1}, false};
+  PaintBox(c, 0, 48, 48, 48, normal);
+  name("button_normal", 0, 48, 48, 48);
+  PaintBox(c, 48, 48, 48, 48, pressed);
+  name("button_pressed", 48, 48, 48, 48);
+  PaintBox(c, 96, 48, 48, 48, disabled);
+  name("button_disabled", 96, 48, 48, 48);
+  PaintBox(c, 144, 48, 48, 48, selected);
+  name("button_selected", 144, 48, 48, 48);
+  texture_->Apply();
+
+  material_ = std::make_shared<engine::Material>(engine::ShaderKind::AlphaBlended);
+  material_->name = "UIAtlas";
+  material_->SetMainTexture(texture_);
+}
+
+engine::Rect UIAtlas::Get(const std::string& n) const {
+  auto it = rects_.find(n);
+  if (it != rects_.end()) return it->second;
+  engine::Log::Error("interface atlas: no image \"" + n + "\"");
+  return rects_.at("white");
+}
+
+}  // namespace content

@@ -1,0 +1,39 @@
+// The interface atlas: one texture painted in code when first asked for, with
+// named image rectangles (texture units from the top-left corner), and the one
+// alpha-blended material that every panel, frame, bar and button face shares,
+// so that a screen of them draws in few calls. Colour and alpha of each element
+// live in its vertex colours.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+
+namespace content {
+
+class UIAtlas {
+ public:
+  static constexpr int kSize = 256;
+
+  /// The atlas of the game, painted on first use.
+  static const UIAtlas& Shared();
+
+  const std::shared_ptr<engine::Texture>& texture() const { return texture_; }
+  const std::shared_ptr<engine::Material>& material() const { return material_; }
+  /// The named image's rectangle; an unknown name is logged and gives the plain white image.
+  engine::Rect Get(const std::string& name) const;
+  bool Has(const std::string& name) const { return rects_.count(name) != 0; }
+  const std::map<std::string, engine::Rect>& rects() const { return rects_; }
+
+ private:
+  UIAtlas();
+  std::shared_ptr<engine::Texture> texture_;
+  std::shared_ptr<engine::Material> material_;
+  std::map<std::string, engine::Rect> rects_;
+};
+
+}  // namespace content

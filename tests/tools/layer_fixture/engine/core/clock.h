@@ -1,0 +1,3 @@
+// A engine header that wrongly reaches up into the game.
+#pragma once
+#include "src/map/Map.h"

@@ -1,0 +1,3 @@
+// The game may use the engine.
+#pragma once
+#include "engine/core/clock.h"
