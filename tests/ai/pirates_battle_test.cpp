@@ -99,6 +99,24 @@ TEST(PiratesBattleRepeat, OneSeedGivesTheSameBattleWithPirates) {
   EXPECT_EQ(json::ToJson(a), json::ToJson(b));
 }
 
+TEST(PiratesBattleRepeat, TheSummaryListsThePiratesLastWithTheirStationsAndMechs) {
+  HeadlessBattle battle;
+  std::string error;
+  ASSERT_TRUE(ParseBattleConfig(R"({"size":0,"resources":1500,"pirates":true,"demo":true,
+    "enemies":[{"faction":0,"resources":300},{"faction":1,"resources":300}]})", battle.config, &error)) << error;
+  battle.seed = 3;
+  battle.maxMinutes = 3;
+  BattleSummary summary = battle.Run();
+  ASSERT_EQ(summary.factions.size(), 3u);
+  const BattleSummary::FactionResult& pirates = summary.factions.back();
+  EXPECT_EQ(pirates.name, "Pirates");
+  EXPECT_GE(pirates.buildings, 1) << json::ToJson(summary);
+  EXPECT_GE(pirates.mechs, 1) << json::ToJson(summary);
+
+  battle.config.pirates = false;
+  EXPECT_EQ(battle.Run().factions.size(), 2u) << "no pirates unless asked for";
+}
+
 TEST(PiratesDefence, PiratesComeBackForAStationUnderAttack) {
   PiratesFixture f(PiratesFixture::Demo(1));
   ASSERT_NE(f.commander, nullptr);
