@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "battle/technology/TechnologySet.h"
+#include "content/units/unit_settings.h"
 #include "map/MapConfigLoader.h"
 
 namespace content {
@@ -13,6 +14,7 @@ std::filesystem::path Directory() {
 
 std::filesystem::path MapSetsFile() { return Directory() / "maps" / "map_sets.json"; }
 std::filesystem::path TechnologiesFolder() { return Directory() / "technologies"; }
+std::filesystem::path UnitSettingsFile() { return Directory() / "units" / "units.json"; }
 
 std::optional<Map::MapConfigsManager> LoadMapSets(std::string* error) {
   return MapConfigLoader::Load(MapSetsFile(), error);
@@ -20,5 +22,11 @@ std::optional<Map::MapConfigsManager> LoadMapSets(std::string* error) {
 
 std::unique_ptr<TechnologySet> LoadTechnologies(std::string* error) {
   return TechnologyLoader::Load(TechnologiesFolder(), error);
+}
+}  // namespace content
+
+namespace content {
+bool LoadUnitSettings(UnitSettings& settings, std::string* error) {
+  return UnitSettings::Load(UnitSettingsFile(), settings, error);
 }
 }  // namespace content

@@ -57,7 +57,7 @@ int RunBattle(const std::string& file, unsigned long seed, double maxMinutes, co
   }
   HeadlessBattle battle;
   std::string error;
-  if (!ParseBattleConfig(text, battle.config, &error, file)) {
+  if (!ParseBattleConfig(text, battle.config, &error, file, BattleConfigLimits::FromContent(), &battle.difficulties)) {
     engine::Log::Error(error);
     return 2;
   }

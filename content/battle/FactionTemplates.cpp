@@ -21,6 +21,7 @@ constexpr int CORPORATIONS = 4;
 
 struct Catalogue {
   std::unique_ptr<TechnologySet> technologies;
+  UnitSettings unitSettings;
   std::deque<std::unique_ptr<UnitTemplates>> units;  // stable addresses: templates point into them
   std::deque<engine::Template> factions;
   std::vector<const engine::Template*> corporations;
@@ -69,9 +70,13 @@ const Catalogue& Load() {
       engine::Log::Error("The technologies could not be loaded: " + error);
       return c;
     }
+    if (!content::LoadUnitSettings(c.unitSettings, &error)) {
+      engine::Log::Error("The unit settings could not be loaded: " + error);
+      return c;
+    }
     const auto& factions = c.technologies->factions();
     for (size_t i = 0; i < factions.size(); ++i) {
-      c.units.push_back(UnitTemplates::Make(factions[i], nullptr, &error));
+      c.units.push_back(UnitTemplates::Make(factions[i], c.unitSettings, nullptr, &error));
       c.factions.push_back(MakeFaction(static_cast<int>(i), factions[i], c.units.back().get()));
       if (static_cast<int>(i) < CORPORATIONS)
         c.corporations.push_back(&c.factions.back());

@@ -1,6 +1,6 @@
 #include "content/units/unit_templates.h"
 
-#include <map>
+#include <optional>
 
 #include "battle/units/Armory.h"
 #include "battle/units/Building.h"
@@ -16,6 +16,7 @@
 #include "battle/units/Movement.h"
 #include "battle/units/Refinery.h"
 #include "battle/units/Turret.h"
+#include "content/content_paths.h"
 #include "engine/core/log.h"
 #include "map/FogOfWarObserver.h"
 #include "map/MineralPoint.h"
@@ -33,78 +34,59 @@ Transform& Child(GameObject& parent, const std::string& name, Vector3 at = {}) {
   return o->transform();
 }
 
-/// What a building template adds to its technology.
-struct BuildingSettings {
-  float bound = 1.5f;
-  int attackPriority = 1;
-  Vector3 statusBarOffset{0, 2.5f, 0};
-  float statusRectSize = 3;
-};
-
-BuildingSettings SettingsFor(Building::Type type) {
-  switch (type) {
-    case Building::Type::Turret: return {1.0f, 3, {0, 2.0f, 0}, 2};
-    case Building::Type::Depot: return {1.2f, 1, {0, 2.0f, 0}, 2.5f};
-    case Building::Type::Factory:
-    case Building::Type::Airport: return {1.5f, 2, {0, 2.8f, 0}, 3};
-    default: return {};
-  }
-}
-
-// Points on the shell of a 3 by 3 cell building, well apart in direction.
-const std::vector<Vector3> kRepairPoints{{0.9f, 1.2f, 0}, {-0.9f, 1.2f, 0}, {0, 1.2f, 0.9f}, {0, 1.2f, -0.9f},
-                                         {0, 1.8f, 0}};
-
-void BuildCommon(GameObject& g, Building& b, const BuildingTechnology* technology, const BuildingSettings& s) {
+void BuildCommon(GameObject& g, Building& b, const BuildingTechnology* technology, const BuildingLook& look,
+                 const std::vector<Vector3>& repairPoints) {
   b.technology = technology;
-  b.bound = s.bound;
-  b.attackPriority = s.attackPriority;
-  b.statusBarOffset = s.statusBarOffset;
-  b.statusRectSize = s.statusRectSize;
+  b.bound = look.bound;
+  b.attackPriority = look.attackPriority;
+  b.statusBarOffset = look.statusBarOffset.vector();
+  b.statusRectSize = look.statusRectSize;
   b.observer = g.AddComponent<FogOfWarObserver>();
   b.repairController = g.AddComponent<BuildingRepairController>();
-  b.repairController->points = kRepairPoints;
+  b.repairController->points = repairPoints;
   Child(g, "Model");
 }
 
-const std::map<std::string, WeaponSettings>& WeaponTable() {
-  static const std::map<std::string, WeaponSettings> table{
-      {"Gatling", {360, 10, 0.25f, 2}}, {"Cannon", {240, 8, 1.0f, 2}}, {"Rockets", {300, 15, 2.0f, 6}},
-      {"Laser", {180, 5, 1.5f, 1}},     {"Plasma", {300, 10, 0.5f, 2}}, {"Turret", {180, 10, 0.5f, 2}},
-  };
-  return table;
-}
+/// The n-th of a row of fire points: every other one mirrored in x.
+Vector3 FirePoint(const Point3& first, int n) { return {n % 2 ? -first.x : first.x, first.y, first.z}; }
 
-/// The aim point of each platform above its position, and how an aircraft hangs its weapon.
-Vector3 PivotFor(const PlatformTechnology& p) {
-  if (p.kind == Unit::Kind::Air) return {0, 2.5f, 0};
-  switch (p.index) {
-    case 1: return {0, 0.9f, 0};
-    case 3: return {0, 1.4f, 0};
-    default: return {0, 0.7f, 0};
-  }
+/// The aim point of each platform above its position.
+Vector3 PivotFor(const PlatformTechnology& p, const PlatformSettings& s) {
+  if (p.kind == Unit::Kind::Air) return {0, s.airPivot, 0};
+  const size_t i = p.index >= 0 && static_cast<size_t>(p.index) < s.groundPivots.size() ? static_cast<size_t>(p.index) : 0;
+  return {0, s.groundPivots[i], 0};
 }
 
 }  // namespace
 
-WeaponSettings UnitTemplates::WeaponSettingsFor(const std::string& technologyName) {
-  auto it = WeaponTable().find(technologyName);
-  return it == WeaponTable().end() ? WeaponSettings{} : it->second;
-}
-
-std::vector<std::pair<std::string, WeaponSettings>> UnitTemplates::AllWeaponSettings() {
-  return {WeaponTable().begin(), WeaponTable().end()};
+std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionTechnologies& faction,
+                                                   const engine::Template* drone, std::string* error) {
+  struct Shipped {
+    UnitSettings settings;
+    std::string error;
+    bool loaded = false;
+  };
+  static const Shipped shipped = [] {
+    Shipped s;
+    s.loaded = LoadUnitSettings(s.settings, &s.error);
+    return s;
+  }();
+  if (!shipped.loaded) {
+    if (error) *error = shipped.error;
+    return nullptr;
+  }
+  return Make(faction, shipped.settings, drone, error);
 }
 
 std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionTechnologies& faction,
-                                                   const engine::Template* drone, std::string* error) {
+                                                   const UnitSettings& settings, const engine::Template* drone,
+                                                   std::string* error) {
   auto fail = [&](const std::string& message) -> std::unique_ptr<UnitTemplates> {
     engine::Log::Error("Unit templates of " + faction.name + ": " + message);
     if (error) *error = message;
     return nullptr;
   };
-  for (const auto& [name, s] : WeaponTable())
-    if (!(s.cooldown > 0)) return fail("the cooldown of " + name + " is not above 0");
+  if (settings.platforms.groundPivots.empty()) return fail("no ground platform pivots");
   for (const BuildingTechnology* b : faction.buildings)
     if (b && !(b->health > 0)) return fail("the building " + b->name + " has no health");
   if (!faction.tree) return fail("no technology tree");
@@ -114,30 +96,27 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
   const std::string prefix = t->prefix;
 
   // --- the mining drone ---
-  // A trip from a refinery beside its field: 8 s of mining, 3 s of unloading and
-  // a second or so of travel bring 10 minerals in about 12 s, so a refinery
-  // pays for itself in about a minute and a half. A full load is what a
-  // mined-out crystal still yields, so a field's running dry shows on the
-  // crystals but never pays the drone more.
+  // Its trip is authored in units.json; a full load is what a mined-out
+  // crystal still yields, so a field's running dry shows on the crystals but
+  // never pays the drone more.
   t->drone.name = prefix + "Drone";
-  t->drone.build = [](GameObject& g) {
+  t->drone.build = [ds = settings.drone](GameObject& g) {
     auto* d = g.AddComponent<Drone>();
     d->kind = Unit::Kind::Ground;
-    d->health = 60;
-    d->bound = 0.5f;
-    d->attackPriority = 1;
-    d->statusBarOffset = {0, 1.2f, 0};
-    d->statusRectSize = 1;
-    d->speed = 2.5f;
-    d->rotateSpeed = 180;
-    d->miningTime = 8;
-    d->uploadingTime = 3;
+    d->health = ds.health;
+    d->bound = ds.bound;
+    d->attackPriority = ds.attackPriority;
+    d->statusBarOffset = ds.statusBarOffset.vector();
+    d->statusRectSize = ds.statusRectSize;
+    d->speed = ds.speed;
+    d->rotateSpeed = ds.rotateSpeed;
+    d->miningTime = ds.miningTime;
+    d->uploadingTime = ds.uploadingTime;
     d->mineralsCapacity = MineralPoint::MIN_EXTRACT_VALUE;
     d->movement = g.AddComponent<Movement>();
-    d->movement->radius = 0.3f;
+    d->movement->radius = ds.radius;
     d->movement->avoidanceType = engine::ObstacleAvoidance::Good;
-    // Close enough to a spot beside the crystal; other drones may stand nearby.
-    d->movement->stoppingDistance = 0.1f;
+    d->movement->stoppingDistance = ds.stoppingDistance;
     d->observer = g.AddComponent<FogOfWarObserver>();
     d->observer->dynamic = true;
     Child(g, "Model");
@@ -145,6 +124,9 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
   if (!drone) drone = &t->drone;
 
   // --- buildings ---
+  const BuildingSettings& bs = settings.buildings;
+  std::vector<Vector3> repairPoints;
+  for (const Point3& p : bs.repairPoints) repairPoints.push_back(p.vector());
   t->buildings.resize(faction.buildings.size());
   for (size_t i = 0; i < faction.buildings.size(); ++i) {
     const BuildingTechnology* tech = faction.buildings[i];
@@ -153,81 +135,82 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
     engine::Template& bt = t->buildings[i];
     bt.name = prefix + tech->name;
     if (tech->name == "Station") {
-      bt.build = [tech](GameObject& g) {
+      bt.build = [tech, ss = bs.station, repairPoints](GameObject& g) {
         auto* s = g.AddComponent<Station>();
-        BuildCommon(g, *s, tech, {2.0f, 2, {0, 3.0f, 0}, 4});
-        s->dockPoint = {0, 0, 3};
-        s->supply = 10;
+        BuildCommon(g, *s, tech, ss.look, repairPoints);
+        s->dockPoint = ss.dockPoint.vector();
+        s->supply = ss.supply;
       };
       continue;
     }
-    const BuildingSettings s = SettingsFor(type);
     switch (type) {
       case Building::Type::Refinery:
-        bt.build = [tech, s, drone](GameObject& g) {
+        bt.build = [tech, look = bs.standard, rs = bs.refinery, repairPoints, drone](GameObject& g) {
           auto* r = g.AddComponent<Refinery>();
-          BuildCommon(g, *r, tech, s);
+          BuildCommon(g, *r, tech, look, repairPoints);
           r->dronePrefab = drone;
-          r->respawnTime = 10;
-          r->dockPoint = {0, 0, 2};
+          r->respawnTime = rs.respawnTime;
+          r->dockPoint = rs.dockPoint.vector();
         };
         break;
       case Building::Type::Factory:
       case Building::Type::Airport:
-        bt.build = [tech, s, type](GameObject& g) {
+        bt.build = [tech, fs = bs.factory, repairPoints, type](GameObject& g) {
           auto* f = g.AddComponent<Factory>();
-          BuildCommon(g, *f, tech, s);
+          BuildCommon(g, *f, tech, fs.look, repairPoints);
           f->constructionKind = type == Building::Type::Airport ? Unit::Kind::Air : Unit::Kind::Ground;
-          f->dockPoint = {0, 0, 2.5f};
+          f->dockPoint = fs.dockPoint.vector();
         };
         break;
       case Building::Type::Depot:
-        bt.build = [tech, s](GameObject& g) {
+        bt.build = [tech, ds = bs.depot, repairPoints](GameObject& g) {
           auto* d = g.AddComponent<Depot>();
-          BuildCommon(g, *d, tech, s);
-          d->supply = 10;
+          BuildCommon(g, *d, tech, ds.look, repairPoints);
+          d->supply = ds.supply;
         };
         break;
       case Building::Type::Armory:
-        bt.build = [tech, s](GameObject& g) { BuildCommon(g, *g.AddComponent<Armory>(), tech, s); };
-        break;
-      case Building::Type::Turret: {
-        const WeaponSettings w = WeaponSettingsFor("Turret");
-        bt.build = [tech, s, w](GameObject& g) {
-          auto* turret = g.AddComponent<Turret>();
-          BuildCommon(g, *turret, tech, s);
-          Transform& head = Child(g, "Head", {0, 1.2f, 0});
-          for (int p = 0; p < w.firePoints; ++p)
-            Child(head.gameObject(), "FirePoint" + std::to_string(p), {p % 2 ? 0.2f : -0.2f, 0.1f, 0.8f});
-          turret->weaponElement = &head;
-          turret->fireAnimation = head.gameObject().AddComponent<MechFireAnimation>();
-          turret->rotateSpeed = w.rotateSpeed;
-          turret->attackAngle = w.attackAngle;
-          turret->cooldown = w.cooldown;
+        bt.build = [tech, look = bs.standard, repairPoints](GameObject& g) {
+          BuildCommon(g, *g.AddComponent<Armory>(), tech, look, repairPoints);
         };
         break;
-      }
+      case Building::Type::Turret:
+        bt.build = [tech, ts = bs.turret, repairPoints](GameObject& g) {
+          auto* turret = g.AddComponent<Turret>();
+          BuildCommon(g, *turret, tech, ts.look, repairPoints);
+          Transform& head = Child(g, "Head", ts.head.vector());
+          for (int p = 0; p < ts.weapon.firePoints; ++p)
+            Child(head.gameObject(), "FirePoint" + std::to_string(p), FirePoint(ts.firePoint, p));
+          turret->weaponElement = &head;
+          turret->fireAnimation = head.gameObject().AddComponent<MechFireAnimation>();
+          turret->rotateSpeed = ts.weapon.rotateSpeed;
+          turret->attackAngle = ts.weapon.attackAngle;
+          turret->cooldown = ts.weapon.cooldown;
+        };
+        break;
       default:  // the five laboratories
-        bt.build = [tech, s](GameObject& g) { BuildCommon(g, *g.AddComponent<TechLab>(), tech, s); };
+        bt.build = [tech, look = bs.standard, repairPoints](GameObject& g) {
+          BuildCommon(g, *g.AddComponent<TechLab>(), tech, look, repairPoints);
+        };
         break;
     }
   }
 
   // --- the mech body ---
   t->mechBody.name = prefix + "Mech";
-  t->mechBody.build = [](GameObject& g) {
+  t->mechBody.build = [ms = settings.mech](GameObject& g) {
     auto* m = g.AddComponent<Mech>();
-    m->bound = 0.6f;
-    m->attackPriority = 2;
+    m->bound = ms.bound;
+    m->attackPriority = ms.attackPriority;
     m->movement = g.AddComponent<Movement>();
     m->movement->avoidanceType = engine::ObstacleAvoidance::Good;
     m->controller = g.AddComponent<MechController>();
     m->controller->mech = m;
     m->controller->enableDefence = true;
-    m->controller->defenceDistance = 3;
+    m->controller->defenceDistance = ms.defenceDistance;
     m->observer = g.AddComponent<FogOfWarObserver>();
     m->observer->dynamic = true;
-    m->observer->range = 6;
+    m->observer->range = ms.sightRange;
   };
 
   // --- platforms and the weapons fitted to each ---
@@ -237,14 +220,15 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
     if (!p) return fail("platform node " + node.name() + " is not a platform");
     engine::Template pt;
     pt.name = prefix + p->name;
-    const Vector3 pivot = PivotFor(*p);
+    const PlatformSettings& ps = settings.platforms;
+    const Vector3 pivot = PivotFor(*p, ps);
     if (p->kind == Unit::Kind::Air) {
-      pt.build = [p, pivot](GameObject& g) {
+      pt.build = [p, pivot, modelHeight = ps.airModelHeight, weaponRoot = ps.airWeaponRoot.vector()](GameObject& g) {
         auto* a = g.AddComponent<AircraftPlatform>();
         a->technology = p;
         a->pivot = pivot;
-        Transform& model = Child(g, "Model", {0, 2.5f, 0});
-        a->rootElement = &Child(model.gameObject(), "WeaponRoot", {0, -0.3f, 0.4f});
+        Transform& model = Child(g, "Model", {0, modelHeight, 0});
+        a->rootElement = &Child(model.gameObject(), "WeaponRoot", weaponRoot);
       };
     } else {
       pt.build = [p, pivot](GameObject& g) {
@@ -261,16 +245,16 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
     for (const TechnologyTree::Node& wnode : tree.weapons) {
       auto* w = dynamic_cast<const WeaponTechnology*>(wnode.technology);
       if (!w) return fail("weapon node " + wnode.name() + " is not a weapon");
-      const WeaponSettings ws = WeaponSettingsFor(w->name);
+      const WeaponSettings ws = settings.Weapon(w->name);
       engine::Template wt;
       wt.name = prefix + p->name + "." + w->name;
       const float mount = p->kind == Unit::Kind::Air ? 0.0f : pivot.y;
-      wt.build = [w, ws, mount](GameObject& g) {
+      wt.build = [w, ws, mount, firePoint = ps.weaponFirePoint](GameObject& g) {
         auto* weapon = g.AddComponent<MechWeapon>();
         weapon->technology = w;
         Transform& root = Child(g, "Root", {0, mount, 0});
         for (int i = 0; i < ws.firePoints; ++i)
-          Child(root.gameObject(), "FirePoint" + std::to_string(i), {i % 2 ? 0.15f : -0.15f, 0.05f, 0.6f});
+          Child(root.gameObject(), "FirePoint" + std::to_string(i), FirePoint(firePoint, i));
         weapon->rootElement = &root;
         weapon->fireAnimation = root.gameObject().AddComponent<MechFireAnimation>();
         weapon->rotateSpeed = ws.rotateSpeed;
@@ -284,15 +268,15 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
 
   // --- the construction crate ---
   t->crate.name = prefix + "Crate";
-  t->crate.build = [](GameObject& g) {
+  t->crate.build = [cs = settings.crate](GameObject& g) {
     auto* c = g.AddComponent<BuildingContainer>();
-    c->fallAnimationTime = 1.5f;
+    c->fallAnimationTime = cs.fallAnimationTime;
     c->view = g.AddComponent<ContainerAnimation>();
-    c->view->openEventTime = 0.6f;
-    c->view->finishEventTime = 1.4f;
+    c->view->openEventTime = cs.openEventTime;
+    c->view->finishEventTime = cs.finishEventTime;
     c->viewTransform = &Child(g, "View");
     c->shadowTransform = &Child(g, "Shadow");
-    c->dustOffset = {0, 0.1f, 0};
+    c->dustOffset = cs.dustOffset.vector();
   };
   return t;
 }

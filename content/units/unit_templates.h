@@ -1,11 +1,12 @@
 // The templates of one faction's units: its eleven buildings (or the pirates'
 // station), the mining drone, the mech body, the platforms and the weapons
-// fitted to each, and the construction crate. Health, prices, times, damage, range, speed and
-// supply come from the faction's technologies; what the templates add
-// (turning speeds, cooldowns, dock points, bounds, repair points, the drone's
-// whole trip) is authored here. Models come later: the templates already carry the named child
-// transforms the units use ("Model", "Head", "FirePoint0"..., "WeaponRoot",
-// "Root", "View", "Shadow").
+// fitted to each, and the construction crate. Health, prices, times, damage,
+// range, speed and supply come from the faction's technologies; what the
+// templates add (turning speeds, cooldowns, dock points, bounds, repair points,
+// the drone's whole trip, the crate's timings) comes from content/units/units.json
+// (UnitSettings). This code only assembles. Models come later: the templates
+// already carry the named child transforms the units use ("Model", "Head",
+// "FirePoint0"..., "WeaponRoot", "Root", "View", "Shadow").
 #pragma once
 
 #include <memory>
@@ -13,18 +14,10 @@
 #include <vector>
 
 #include "battle/technology/TechnologySet.h"
+#include "content/units/unit_settings.h"
 #include "engine/core/world.h"
 
 namespace content {
-
-/// What a weapon template carries besides its technology.
-struct WeaponSettings {
-  float rotateSpeed = 180;
-  float attackAngle = 10;
-  /// Seconds between shots; must be above 0.
-  float cooldown = 1;
-  int firePoints = 1;
-};
 
 class UnitTemplates {
  public:
@@ -42,17 +35,16 @@ class UnitTemplates {
   std::vector<std::vector<engine::Template>> weapons;
   engine::Template crate;
 
-  /// The templates of one faction; drone: a mining drone's template for the
-  /// refineries in place of the faction's own (the caller keeps it alive).
-  /// Null, with *error set, when an authored value cannot work (a cooldown that
-  /// is not above 0, a building without health).
+  /// The templates of one faction with these settings; drone: a mining drone's
+  /// template for the refineries in place of the faction's own (the caller
+  /// keeps it alive). Null, with *error set, when the technologies cannot make
+  /// units (a building without health, a tree node of the wrong kind).
+  static std::unique_ptr<UnitTemplates> Make(const TechnologySet::FactionTechnologies& faction,
+                                             const UnitSettings& settings, const engine::Template* drone = nullptr,
+                                             std::string* error = nullptr);
+  /// As above with the shipped settings (content/units/units.json, read once).
   static std::unique_ptr<UnitTemplates> Make(const TechnologySet::FactionTechnologies& faction,
                                              const engine::Template* drone = nullptr, std::string* error = nullptr);
-
-  /// The authored settings of a weapon by its technology's name (defaults for unknown names).
-  static WeaponSettings WeaponSettingsFor(const std::string& technologyName);
-  /// Every weapon setting there is, by technology name, and the turret's.
-  static std::vector<std::pair<std::string, WeaponSettings>> AllWeaponSettings();
 
   UnitTemplates() = default;
   UnitTemplates(const UnitTemplates&) = delete;

@@ -57,6 +57,10 @@ concept Record = requires(T& t, Probe& p) { t.Fields(p); };
 
 template <class T> Json ToValue(const T& value);
 
+/// std::optional<T>: null in JSON when empty.
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+
 /// An integer member that fits T; anything else (out of range, a fraction, another type) leaves value alone.
 template <class T>
 bool ReadInteger(const Json& j, T& value) {
@@ -116,6 +120,8 @@ Json ToValue(const T& value) {
     return Json(value);
   } else if constexpr (std::is_same_v<T, std::string>) {
     return Json(value);
+  } else if constexpr (IsOptional<T>::value) {
+    return value ? ToValue(*value) : Json(nullptr);
   } else if constexpr (requires { value.begin(); typename T::value_type; }) {
     Json a = Json::array();
     for (const auto& e : value) a.push_back(ToValue(e));
@@ -142,6 +148,14 @@ void FromValue(const Json& j, T& value) {
     if (j.is_number()) value = static_cast<T>(j.get<double>());
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (j.is_string()) value = j.get<std::string>();
+  } else if constexpr (IsOptional<T>::value) {
+    if (j.is_null()) {
+      value.reset();
+    } else {
+      typename T::value_type item{};
+      FromValue(j, item);
+      value = std::move(item);
+    }
   } else if constexpr (requires { value.push_back(std::declval<typename T::value_type>()); }) {
     if (!j.is_array()) return;
     value.clear();

@@ -14,6 +14,7 @@
 //   v("technologies", technologies, json::Optional());
 //   v("resources", resources, json::AtLeast(0).Optional());
 // For an array the range applies to its elements and `Items` to its length.
+// A std::optional field reads null as empty (and writes empty as null).
 #pragma once
 
 #include <cmath>
@@ -141,6 +142,15 @@ void StrictValue(const Json& j, T& value, const std::string& at, const Rule& rul
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) fault = at + " must be a string";
     else value = j.get<std::string>();
+  } else if constexpr (IsOptional<T>::value) {
+    // null is "none"; anything else must read as the value.
+    if (j.is_null()) {
+      value.reset();
+      return;
+    }
+    typename T::value_type item{};
+    StrictValue(j, item, at, rule, fault);
+    if (fault.empty()) value = std::move(item);
   } else if constexpr (requires { value.push_back(std::declval<typename T::value_type>()); }) {
     if (!j.is_array()) {
       fault = at + " must be an array";

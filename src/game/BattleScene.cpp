@@ -4,6 +4,7 @@
 
 #include "battle/units/HitController.h"
 #include "battle/scenario/SinglePlayerScenario.h"
+#include "content/ai/OpponentTemplate.h"
 #include "content/ai/PiratesTemplate.h"
 #include "content/battle/FactionTemplates.h"
 #include "content/battle/MapTemplates.h"
@@ -41,6 +42,7 @@ void BuildBattleScene(engine::World& world) {
   auto* scenario = world.CreateObject("Scenario")->AddComponent<SinglePlayerScenario>();
   scenario->map = map;
   scenario->factionPrefabs = content::FactionTemplates();
+  scenario->botPrefab = content::OpponentTemplate(&scenario->botsError);
   // Brought in by a configuration that asks for pirates.
   scenario->piratesPrefab = content::PiratesTemplate(content::Directory() / "ai");
   // The battle scene started on its own shows two corporations fighting it out.

@@ -10,6 +10,7 @@
 #include "battle/units/Building.h"
 #include "battle/units/Mech.h"
 #include "battle/scenario/SinglePlayerScenario.h"
+#include "content/ai/OpponentTemplate.h"
 #include "content/battle/FactionTemplates.h"
 #include "engine/core/json_strict.h"
 #include "engine/core/random.h"
@@ -33,6 +34,7 @@ BattleSummary HeadlessBattle::Run() const {
   auto previousSource = SinglePlayerScenario::gameConfigSource;
   SinglePlayerScenario::gameConfigSource = [&handed] { return &handed; };
   world.LoadSceneNow("Map");
+  if (SinglePlayerScenario* s = FindBattleScenario()) s->botDifficulties = difficulties;
   if (prepare) prepare(world);
 
   SinglePlayerScenario* scenario = FindBattleScenario();
@@ -69,6 +71,8 @@ BattleSummary HeadlessBattle::Run() const {
             if (c->faction() == f) r.outcome = team.active() ? "victory" : "defeat";
       summary.factions.push_back(r);
     }
+    for (FactionController* bot : scenario->bots)
+      if (auto* ai = dynamic_cast<AIController*>(bot)) summary.bots.push_back(ai->GetSummary());
   }
   summary.wallTime = std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
   return summary;
@@ -78,17 +82,32 @@ BattleConfigLimits BattleConfigLimits::FromContent() {
   BattleConfigLimits limits;
   limits.factions = static_cast<int>(content::FactionTemplates().size());
   if (auto sets = content::LoadMapSets()) limits.sizes = static_cast<int>(sets->mapSets.size());
+  // Without levels the battle scene refuses every battle with bots, with the reason.
+  if (int levels = content::DifficultyLevels(); levels > 0) limits.difficulties = levels;
   return limits;
 }
 
+namespace {
+/// A battle file: the hand-over configuration and, for tools, a difficulty per enemy.
+struct BattleFile {
+  Scenario::Config config;
+  std::vector<int> difficulties;
+  template <class V> void Fields(V& v) {
+    config.Fields(v);
+    v("difficulties", difficulties, engine::json::AtLeast(0).Optional());
+  }
+};
+}  // namespace
+
 bool ParseBattleConfig(const std::string& text, Scenario::Config& config, std::string* error, const std::string& source,
-                       const BattleConfigLimits& limits) {
-  Scenario::Config read;
+                       const BattleConfigLimits& limits, std::vector<int>* difficulties) {
+  BattleFile file;
+  Scenario::Config& read = file.config;
   std::string fault;
   engine::json::Limits caps;
   caps.maxBytes = BattleConfigLimits::MAX_FILE_BYTES;
   caps.maxDepth = 8;
-  if (!engine::json::ReadStrict(std::string_view(text), read, source, &fault, caps)) {
+  if (!engine::json::ReadStrict(std::string_view(text), file, source, &fault, caps)) {
     if (error) *error = fault;
     return false;
   }
@@ -106,6 +125,12 @@ bool ParseBattleConfig(const std::string& text, Scenario::Config& config, std::s
     if (read.enemies[i].faction >= limits.factions)
       return refuse("enemies[" + std::to_string(i) + "].faction", upTo(limits.factions));
   if (read.enemies.empty() && read.demo) return refuse("enemies", "must hold at least one participant in a demo battle");
+  if (!file.difficulties.empty() && file.difficulties.size() != read.enemies.size())
+    return refuse("difficulties", "must hold one entry per enemies entry (" + std::to_string(read.enemies.size()) + ")");
+  for (size_t i = 0; i < file.difficulties.size(); ++i)
+    if (file.difficulties[i] >= limits.difficulties)
+      return refuse("difficulties[" + std::to_string(i) + "]", upTo(limits.difficulties));
   config = std::move(read);
+  if (difficulties) *difficulties = std::move(file.difficulties);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIController.h"
 #include "battle/scenario/Scenario.h"
 #include "engine/core/world.h"
 
@@ -39,16 +40,20 @@ struct BattleSummary {
   float gameTime = 0;
   int64_t steps = 0;
   std::vector<FactionResult> factions;
+  /// Each computer opponent, in the order of the configuration's enemies.
+  std::vector<AIController::Summary> bots;
   /// Real seconds the run took; the only field that differs between two runs of one battle.
   float wallTime = 0;
   template <class V> void Fields(V& v) {
     v("seed", seed); v("refused", refused); v("completed", completed); v("gameTime", gameTime); v("steps", steps);
-    v("factions", factions); v("wallTime", wallTime);
+    v("factions", factions); v("bots", bots); v("wallTime", wallTime);
   }
 };
 
 struct HeadlessBattle {
   Scenario::Config config;
+  /// A difficulty per enemy, in place of config.difficulty for all; empty for none.
+  std::vector<int> difficulties;
   uint32_t seed = 1;
   /// Game minutes after which an unfinished battle is stopped.
   double maxMinutes = 30;
@@ -76,6 +81,9 @@ struct BattleConfigLimits {
 /// Reads a hand-over configuration strictly from JSON text: unknown members, wrong
 /// types and numbers out of range are refused with "source: field why", and the
 /// configuration is then left as it was. Members left out keep their defaults.
+/// A battle file may add "difficulties", one per enemies entry; they go to
+/// difficulties when it is given.
 bool ParseBattleConfig(const std::string& text, Scenario::Config& config, std::string* error,
                        const std::string& source = "battle configuration",
-                       const BattleConfigLimits& limits = BattleConfigLimits::FromContent());
+                       const BattleConfigLimits& limits = BattleConfigLimits::FromContent(),
+                       std::vector<int>* difficulties = nullptr);

@@ -17,6 +17,7 @@
 #include <span>
 
 #include "engine/core/event.h"
+#include "engine/core/json.h"
 #include "engine/core/math.h"
 #include "engine/nav/nav_mesh.h"
 #include "foundation/AObject.h"
@@ -103,6 +104,10 @@ class Map : public AObject {
     struct MapsSet {
       std::string name;
       std::vector<MapConfig> configs;
+      template <class V> void Fields(V& v) {
+        v("name", name, engine::json::Optional());
+        v("configs", configs, engine::json::Items(1));
+      }
 
       /// One of the configurations with at least `participants` bases, chosen uniformly.
       /// When none has enough, the one with the most bases (logged); null when empty.
@@ -110,6 +115,7 @@ class Map : public AObject {
     };
 
     std::vector<MapsSet> mapSets;
+    template <class V> void Fields(V& v) { v("mapSets", mapSets, engine::json::Items(1)); }
 
     /// The set of that size index, clamped into the table, picks; null when there is no set.
     const MapConfig* GetMapConfig(int size, int participants) const;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/core/json.h"
+
 struct MapConfig {
   struct Bases {
     int count = 4;   // main areas
@@ -55,7 +57,7 @@ struct MapConfig {
     template <class V> void Fields(V& v) {
       v("minRange", minRange);
       v("maxRange", maxRange);
-      v("rate", rate);
+      v("rate", rate, engine::json::Range(0, 1));
       v("radius", radius);
     }
   };
@@ -77,7 +79,7 @@ struct MapConfig {
   Props props;
 
   template <class V> void Fields(V& v) {
-    v("mapSize", mapSize);
+    v("mapSize", mapSize, engine::json::Range(4, 1024));
     v("mapBorder", mapBorder);
     v("highGroundRange", highGroundRange);
     v("bases", bases);

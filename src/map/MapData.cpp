@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/json.h"
-#include "engine/core/log.h"
+#include "engine/core/json_strict.h"
 
 MapData::MapData(int mapSize)
     : size(mapSize),
@@ -33,70 +33,6 @@ bool MapData::CheckZonesAround(int x, int y, int zone, int range) const {
 std::string MapData::Save() const { return engine::json::ToJson(*this); }
 
 namespace {
-using engine::json::Json;
-
-bool IsInt(const Json& e) {
-  return e.is_number_integer() && e.get<int64_t>() >= INT32_MIN && e.get<int64_t>() <= INT32_MAX;
-}
-
-// The tolerant record reader would quietly keep defaults for missing or mistyped
-// members; a map with holes in it is worse than no map, so the shape is checked first.
-std::string CheckIntArray(const Json& j, const char* name, int64_t expected) {
-  auto it = j.find(name);
-  if (it == j.end() || !it->is_array()) return std::string("\"") + name + "\" is missing or not an array";
-  if (static_cast<int64_t>(it->size()) != expected)
-    return std::string("\"") + name + "\" holds " + std::to_string(it->size()) +
-           " entries, not size * size = " + std::to_string(expected);
-  for (const auto& e : *it)
-    if (!IsInt(e)) return std::string("\"") + name + "\" holds an entry that is not an integer";
-  return {};
-}
-
-bool IsPoint(const Json& j) {
-  if (!j.is_object()) return false;
-  auto x = j.find("x"), y = j.find("y");
-  return x != j.end() && y != j.end() && IsInt(*x) && IsInt(*y);
-}
-
-std::string CheckPointArray(const Json& j, const char* name, const std::string& where) {
-  auto it = j.find(name);
-  if (it == j.end() || !it->is_array()) return where + "\"" + name + "\" is missing or not an array";
-  for (const auto& e : *it)
-    if (!IsPoint(e)) return where + "\"" + name + "\" holds an entry that is not a cell {x, y}";
-  return {};
-}
-
-std::string CheckAreas(const Json& j, const char* name) {
-  auto it = j.find(name);
-  if (it == j.end() || !it->is_array()) return std::string("\"") + name + "\" is missing or not an array";
-  for (size_t i = 0; i < it->size(); ++i) {
-    const Json& a = (*it)[i];
-    std::string where = std::string(name) + "[" + std::to_string(i) + "] ";
-    if (!a.is_object()) return where + "is not an object";
-    auto zone = a.find("zone");
-    if (zone == a.end() || !IsInt(*zone)) return where + "has no integer \"zone\"";
-    auto center = a.find("center");
-    if (center == a.end() || !IsPoint(*center)) return where + "has no cell \"center\"";
-    if (auto e = CheckPointArray(a, "minerals", where); !e.empty()) return e;
-    if (auto e = CheckPointArray(a, "lifts", where); !e.empty()) return e;
-  }
-  return {};
-}
-
-std::string CheckShape(const Json& j) {
-  if (!j.is_object()) return "the text is not a JSON object";
-  auto size = j.find("size");
-  if (size == j.end() || !size->is_number_integer()) return "\"size\" is missing or not an integer";
-  int64_t s = size->get<int64_t>();
-  if (s < 1 || s > MapData::MAX_SIZE)
-    return "\"size\" is " + std::to_string(s) + ", outside 1.." + std::to_string(MapData::MAX_SIZE);
-  for (const char* name : {"tiles", "zones"})
-    if (auto e = CheckIntArray(j, name, s * s); !e.empty()) return e;
-  for (const char* name : {"mainAreas", "expandAreas"})
-    if (auto e = CheckAreas(j, name); !e.empty()) return e;
-  return CheckPointArray(j, "spots", "");
-}
-
 std::string CheckContents(const MapData& d) {
   for (size_t i = 0; i < d.tiles.size(); ++i)
     if (d.tiles[i] < Map::WATER || d.tiles[i] > Map::PROPS)
@@ -132,18 +68,21 @@ std::string CheckContents(const MapData& d) {
 }
 }  // namespace
 
-std::optional<MapData> MapData::Load(std::string_view json, std::string* error) {
+std::optional<MapData> MapData::Load(std::string_view json, std::string* error, std::string_view source) {
+  engine::json::Limits caps;
+  caps.maxBytes = MAX_TEXT_BYTES;
+  caps.maxDepth = 8;
+  MapData data;
+  if (!engine::json::ReadStrict(json, data, source, error, caps)) return std::nullopt;
   auto fail = [&](const std::string& why) -> std::optional<MapData> {
-    std::string message = "Map record refused: " + why + ".";
-    engine::Log::Error(message);
-    if (error) *error = message;
+    if (error) *error = std::string(source) + ": " + why;
     return std::nullopt;
   };
-  auto j = engine::json::Parse(json);
-  if (!j) return fail("the text is not JSON");
-  if (auto e = CheckShape(*j); !e.empty()) return fail(e);
-  MapData data;
-  engine::json::FromValue(*j, data);
+  const size_t cells = static_cast<size_t>(data.size) * static_cast<size_t>(data.size);
+  for (auto [name, list] : {std::pair{"tiles", &data.tiles}, std::pair{"zones", &data.zones}})
+    if (list->size() != cells)
+      return fail(std::string(name) + " holds " + std::to_string(list->size()) + " entries, not size * size = " +
+                  std::to_string(cells));
   if (auto e = CheckContents(data); !e.empty()) return fail(e);
   return data;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "map/Map.h"
 
 class MapData {
@@ -25,8 +26,8 @@ class MapData {
   explicit MapData(int mapSize);
 
   template <class V> void Fields(V& v) {
-    v("size", size);
-    v("tiles", tiles);
+    v("size", size, engine::json::Range(1, MAX_SIZE));
+    v("tiles", tiles, engine::json::Range(Map::WATER, Map::PROPS));
     v("zones", zones);
     v("mainAreas", mainAreas);
     v("expandAreas", expandAreas);
@@ -64,15 +65,19 @@ class MapData {
   /// Every cell of that square lies in the map and has that zone.
   bool CheckZonesAround(int x, int y, int zone, int range) const;
 
-  /// The record read from stored JSON text. Text that does not parse, arrays that do
-  /// not hold size * size entries, unknown tile codes, zones without their area and
-  /// cells outside the map are refused: nullopt, with the reason in *error and the log.
-  static std::optional<MapData> Load(std::string_view json, std::string* error = nullptr);
+  /// The record read strictly from stored JSON text. Text that does not parse, a
+  /// missing or unknown field, arrays that do not hold size * size entries, unknown
+  /// tile codes, zones without their area and cells outside the map are refused:
+  /// nullopt, with "source: field why" in *error (the caller tells it).
+  static std::optional<MapData> Load(std::string_view json, std::string* error = nullptr,
+                                     std::string_view source = "map record");
   /// The stored JSON text.
   std::string Save() const;
 
   /// Largest side a stored record may claim.
   static constexpr int MAX_SIZE = 1024;
+  /// Largest stored text: the largest map with room for its areas.
+  static constexpr size_t MAX_TEXT_BYTES = 16u << 20;
 
  private:
   static std::span<const int> Span(std::initializer_list<int> l) { return {l.begin(), l.size()}; }

@@ -53,6 +53,12 @@ class PiratesFixture {
     return o;
   }
 
+  /// A corporation that does nothing of its own accord.
+  static const engine::Template& PassiveBot() {
+    static const engine::Template t{"PassiveBot", [](engine::GameObject& g) { g.AddComponent<BotController>(); }};
+    return t;
+  }
+
   static content::PiratesSettings DefaultSettings() {
     std::string error;
     auto s = content::LoadPiratesSettings(content::Directory() / "ai" / "pirates.json", &error);
@@ -67,7 +73,7 @@ class PiratesFixture {
     SinglePlayerScenario::gameConfigSource = [this] { return &handed; };
     world.LoadSceneNow("Map");
     scenario = FindBattleScenario();
-    if (options.bot) scenario->botPrefab = options.bot;
+    scenario->botPrefab = options.bot ? options.bot : &PassiveBot();
     if (options.settings) {
       piratesTemplate = std::make_unique<engine::Template>(
           content::MakePiratesTemplate(*options.settings, content::PiratesFactionTemplate()));

@@ -2,9 +2,15 @@
 // building, the figures from the technologies, the named parts the units use.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <sstream>
+
 #include "battle/units/Armory.h"
+#include "battle/units/BuildingContainer.h"
 #include "battle/units/BuildingRepairController.h"
 #include "battle/units/Depot.h"
+#include "battle/units/Drone.h"
 #include "battle/units/Factory.h"
 #include "battle/units/HitController.h"
 #include "battle/units/Mech.h"
@@ -14,6 +20,7 @@
 #include "battle/technology/TurretTechnology.h"
 #include "content/content_paths.h"
 #include "content/units/unit_templates.h"
+#include "engine/core/json.h"
 #include "engine/core/world.h"
 #include "foundation/SceneResources.h"
 
@@ -124,7 +131,6 @@ TEST_F(UnitTemplatesTest, MechsAssembledFromTheTemplatesTakeTheirTechnologiesFig
 }
 
 TEST_F(UnitTemplatesTest, AuthoredValuesThatCannotWorkAreRefused) {
-  for (const auto& [name, s] : UnitTemplates::AllWeaponSettings()) EXPECT_GT(s.cooldown, 0) << name;
   BuildingTechnology empty;
   empty.name = "Hollow";
   TechnologySet::FactionTechnologies faction = set->factions().front();
@@ -132,6 +138,70 @@ TEST_F(UnitTemplatesTest, AuthoredValuesThatCannotWorkAreRefused) {
   std::string error;
   EXPECT_FALSE(UnitTemplates::Make(faction, nullptr, &error));
   EXPECT_NE(error.find("Hollow"), std::string::npos);
+}
+
+TEST_F(UnitTemplatesTest, TheTemplatesTakeTheAuthoredSettings) {
+  content::UnitSettings settings;
+  std::string error;
+  ASSERT_TRUE(content::LoadUnitSettings(settings, &error)) << error;
+  settings.drone.health = 75;
+  settings.buildings.refinery.respawnTime = 4;
+  settings.crate.fallAnimationTime = 2.5f;
+  settings.weapons.front().cooldown = 3;  // Gatling
+  const auto& faction = set->factions().front();
+  auto t = UnitTemplates::Make(faction, settings, nullptr, &error);
+  ASSERT_TRUE(t) << error;
+  EXPECT_FLOAT_EQ(world.Instantiate(t->drone)->GetComponent<Drone>()->health, 75);
+  auto* refinery = world.Instantiate(t->buildings[0])->GetComponent<Refinery>();
+  ASSERT_NE(refinery, nullptr);
+  EXPECT_FLOAT_EQ(refinery->respawnTime, 4);
+  EXPECT_FLOAT_EQ(world.Instantiate(t->crate)->GetComponent<BuildingContainer>()->fallAnimationTime, 2.5f);
+  int gatlings = 0;
+  for (const auto& fitted : t->weapons)
+    for (const engine::Template& wt : fitted)
+      if (wt.name.ends_with(".Gatling")) {
+        EXPECT_FLOAT_EQ(world.Instantiate(wt)->GetComponent<MechWeapon>()->cooldown, 3);
+        ++gatlings;
+      }
+  EXPECT_GT(gatlings, 0);
+}
+
+TEST(UnitSettings, BrokenSettingsAreRefusedNamingTheField) {
+  std::ifstream in(content::UnitSettingsFile(), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const engine::json::Json authored = engine::json::Json::parse(text.str());
+  struct Case {
+    std::function<void(engine::json::Json&)> edit;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](auto& j) { j["weapons"][0]["cooldown"] = 0; }, "units.json: weapons[0].cooldown must be from 0.01 to 60"},
+      {[](auto& j) { j["drone"]["health"] = -60; }, "units.json: drone.health must be from 1 to 100000"},
+      {[](auto& j) { j["drone"]["helth"] = 60; }, "units.json: drone.helth is not a known field"},
+      {[](auto& j) { j["buildings"]["refinery"].erase("respawnTime"); },
+       "units.json: buildings.refinery.respawnTime is missing"},
+      {[](auto& j) { j["crate"]["openEventTime"] = "soon"; }, "units.json: crate.openEventTime must be a number"},
+      {[](auto& j) { j["crate"]["openEventTime"] = 1.5; },
+       "units.json: crate.openEventTime must be before crate.finishEventTime"},
+      {[](auto& j) { j["weapons"][3]["name"] = "Cannon"; }, "units.json: weapons[3].name repeats \"Cannon\""},
+      {[](auto& j) { j["buildings"]["repairPoints"] = engine::json::Json::array(); },
+       "units.json: buildings.repairPoints must hold 1 to 16 items"},
+      {[](auto& j) { j["platforms"]["groundPivots"][1] = 1e30; },
+       "units.json: platforms.groundPivots[1] must be from 0 to 10"},
+  };
+  content::UnitSettings shipped;
+  std::string error;
+  ASSERT_TRUE(content::UnitSettings::Parse(text.str(), shipped, "units.json", &error)) << error;
+  for (const Case& c : cases) {
+    engine::json::Json j = authored;
+    c.edit(j);
+    content::UnitSettings settings;
+    settings.drone.health = 42;
+    EXPECT_FALSE(content::UnitSettings::Parse(j.dump(), settings, "units.json", &error)) << c.message;
+    EXPECT_EQ(error, c.message);
+    EXPECT_FLOAT_EQ(settings.drone.health, 42) << "a refused file changes nothing";
+  }
 }
 
 }  // namespace

@@ -122,6 +122,32 @@ TEST(JsonStrictTest, RefusesEachFaultNamingTheFieldAndLeavesTheRecordAlone) {
   }
 }
 
+struct Link {
+  std::optional<std::string> target;
+  std::optional<int> level;
+  template <class V> void Fields(V& v) {
+    v("target", target);
+    v("level", level, json::Range(1, 3));
+  }
+};
+
+TEST(JsonStrictTest, AnOptionalValueIsNullWhenThereIsNone) {
+  Link link;
+  std::string error;
+  ASSERT_TRUE(json::ReadStrict(std::string_view(R"({"target":null,"level":2})"), link, "l.json", &error)) << error;
+  EXPECT_FALSE(link.target.has_value());
+  EXPECT_EQ(link.level, 2);
+  EXPECT_EQ(json::ToJson(link), R"({"target":null,"level":2})");
+  EXPECT_FALSE(json::ReadStrict(std::string_view(R"({"target":1,"level":null})"), link, "l.json", &error));
+  EXPECT_EQ(error, "l.json: target must be a string");
+  EXPECT_FALSE(json::ReadStrict(std::string_view(R"({"target":"a","level":4})"), link, "l.json", &error));
+  EXPECT_EQ(error, "l.json: level must be from 1 to 3");
+  Link tolerant;
+  ASSERT_TRUE(json::FromJson(R"({"target":"a","level":null})", tolerant));
+  EXPECT_EQ(tolerant.target, "a");
+  EXPECT_FALSE(tolerant.level.has_value());
+}
+
 TEST(JsonStrictTest, TextThatIsNotJsonIsRefusedWithTheParsersReasonAndPlace) {
   Sample s;
   std::string error;

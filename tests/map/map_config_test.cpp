@@ -79,11 +79,12 @@ TEST(MapConfigLoader, MissingOrMistypedMembersAreRefused) {
     const char* reason;
   } cases[] = {
       {"{", "not JSON"},
-      {R"({"mapSets":[]})", "mapSets must be a non-empty array"},
-      {R"({"mapSets":[{"name":"x","configs":[]}]})", "mapSets[0].configs must be a non-empty array"},
+      {R"({"mapSets":[]})", "f.json: mapSets must hold at least 1"},
+      {R"({"mapSets":[{"name":"x","configs":[]}]})", "f.json: mapSets[0].configs must hold at least 1"},
+      {R"({"mapSets":[{"name":"x","configs":[)" + j.dump() + "]}],\"mapSet\":[]}", "f.json: mapSet is not a known field"},
       {engine::json::Json{{"mapSets", {{{"configs", {noBridge}}}}}}.dump(), "water.bridgeLength is missing"},
       {engine::json::Json{{"mapSets", {{{"configs", {textCount}}}}}}.dump(), "bases.count must be an integer"},
-      {engine::json::Json{{"mapSets", {{{"configs", {floatSize}}}}}}.dump(), "mapSize must be an integer"},
+      {engine::json::Json{{"mapSets", {{{"configs", {floatSize}}}}}}.dump(), "mapSize must be a whole number"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -76,20 +76,23 @@ TEST(MapData, BrokenRecordsAreRefusedWithAReason) {
     const char* text;
     const char* reason;
   } cases[] = {
-      {"{not json", "not JSON"},
-      {"[1,2]", "not a JSON object"},
-      {R"({"tiles":[],"zones":[]})", "\"size\""},
-      {R"({"size":0,"tiles":[],"zones":[],"mainAreas":[],"expandAreas":[],"spots":[]})", "\"size\" is 0"},
-      {R"({"size":100000,"tiles":[],"zones":[],"mainAreas":[],"expandAreas":[],"spots":[]})", "outside 1.."},
+      {"{not json", "map record: is not JSON"},
+      {"", "map record: is empty"},
+      {R"({"size":2,"tiles":[1,1,1,1],"zones":[0,0,0,0],"mainAreas":[],"expandAreas":[],"spots":[],"spot":[]})",
+       "spot is not a known field"},
+      {"[1,2]", "map record: the text must be a JSON object"},
+      {R"({"tiles":[],"zones":[]})", "map record: size is missing"},
+      {R"({"size":0,"tiles":[],"zones":[],"mainAreas":[],"expandAreas":[],"spots":[]})", "size must be from 1 to 1024"},
+      {R"({"size":100000,"tiles":[],"zones":[],"mainAreas":[],"expandAreas":[],"spots":[]})", "size must be from 1 to 1024"},
       {R"({"size":2,"tiles":[1,1,1],"zones":[0,0,0,0],"mainAreas":[],"expandAreas":[],"spots":[]})",
-       "\"tiles\" holds 3 entries"},
+       "tiles holds 3 entries, not size * size = 4"},
       {R"({"size":2,"tiles":[1,1,1,1],"zones":[0,0,0,0,0],"mainAreas":[],"expandAreas":[],"spots":[]})",
-       "\"zones\" holds 5 entries"},
+       "zones holds 5 entries"},
       {R"({"size":2,"tiles":[1,1,"a",1],"zones":[0,0,0,0],"mainAreas":[],"expandAreas":[],"spots":[]})",
-       "not an integer"},
+       "tiles[2] must be an integer"},
       {R"({"size":2,"tiles":[1,1,9,1],"zones":[0,0,0,0],"mainAreas":[],"expandAreas":[],"spots":[]})",
-       "unknown code 9"},
-      {R"({"size":2,"tiles":[1,1,1,1],"zones":[0,0,0,0],"expandAreas":[],"spots":[]})", "\"mainAreas\""},
+       "tiles[2] must be from 0 to 6"},
+      {R"({"size":2,"tiles":[1,1,1,1],"zones":[0,0,0,0],"expandAreas":[],"spots":[]})", "mainAreas is missing"},
       {R"({"size":2,"tiles":[1,1,1,1],"zones":[0,0,0,0],"mainAreas":[],"expandAreas":[],"spots":[{"x":2,"y":0}]})",
        "spot [2x0] lies outside"},
       {R"({"size":2,"tiles":[1,1,1,1],"zones":[0,0,0,0],"mainAreas":[{"zone":1,"center":{"x":0,"y":-1},)"
@@ -100,7 +103,7 @@ TEST(MapData, BrokenRecordsAreRefusedWithAReason) {
        "mineral cell [0x7] outside"},
       {R"({"size":2,"tiles":[1,1,1,1],"zones":[1,0,0,0],"mainAreas":[{"zone":1,"center":{"x":0,"y":0},)"
        R"("minerals":[],"lifts":[{"x":0}]}],"expandAreas":[],"spots":[]})",
-       "not a cell"},
+       "mainAreas[0].lifts[0].y is missing"},
       {R"({"size":2,"tiles":[1,1,1,1],"zones":[1,0,0,2],"mainAreas":[{"zone":1,"center":{"x":0,"y":0},)"
        R"("minerals":[],"lifts":[]}],"expandAreas":[],"spots":[]})",
        "zone 2, which no area holds"},

@@ -89,6 +89,8 @@ class Faction : public engine::Component {
   const std::vector<Unit*>& units() const { return units_; }
   const std::vector<Unit*>& targets() const { return targets_; }
   ControlPoint* mainControlPoint() const { return mainControlPoint_; }
+  /// Moves the faction's home, when it has lost the point it started on.
+  void SetMainControlPoint(ControlPoint* controlPoint) { mainControlPoint_ = controlPoint; }
   const std::vector<ControlPoint*>& controlPoints() const { return controlPoints_; }
   const std::vector<int>& zones() const { return zones_; }
 

@@ -32,6 +32,11 @@ void SinglePlayerScenario::SetUp(const Config& config) {
     refused_ = true;
     return;
   }
+  if (!botPrefab && !botsError.empty() && !config.enemies.empty()) {
+    engine::Log::Error("The battle's bots cannot play (" + botsError + "); it is not started.");
+    refused_ = true;
+    return;
+  }
   bool mapReady = false;
   map->Init(config.size, config.participants(), config.setting, [this, &config, &mapReady] {
     mapReady = true;
@@ -85,7 +90,8 @@ void SinglePlayerScenario::InitBots(const std::vector<Config::Participant>& enem
     if (!bot) bot = engine::World::current().CreateObject("Bot", &faction->transform())->AddComponent<BotController>();
     ControlPoint* point = map->GetFreeMainControlPoint();
     faction->Init(point, p.resources, demo);
-    bot->Init(static_cast<int>(i), this, faction, p.technologies, difficulty);
+    int level = i < botDifficulties.size() ? botDifficulties[i] : difficulty;
+    bot->Init(static_cast<int>(i), this, faction, p.technologies, level);
     factions.push_back(faction);
     bots.push_back(bot);
   }

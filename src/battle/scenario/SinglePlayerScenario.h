@@ -19,6 +19,10 @@ class BotController : public FactionController {
                     int difficulty);
   int id() const { return id_; }
 
+ protected:
+  /// For controllers whose Init takes its own steps.
+  void SetId(int id) { id_ = id; }
+
  private:
   int id_ = -1;
 };
@@ -50,6 +54,10 @@ class SinglePlayerScenario : public Scenario {
   Config demoConfig;
   /// Where the hand-over configuration comes from; null or returning null means demoConfig.
   static inline std::function<const Config*()> gameConfigSource;
+  /// Tools only (headless battles): a difficulty per enemy, in place of the configuration's one for all.
+  std::vector<int> botDifficulties;
+  /// Why no bot template could be made; with enemies and no botPrefab the battle is refused with it.
+  std::string botsError;
 
   void Surrender(FactionController* controller) override;
   /// Ends the battle by decree: the first team is told victory, the second the opposite, the rest false.

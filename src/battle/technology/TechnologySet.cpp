@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
+#include <limits>
+#include <optional>
 #include <utility>
 
-#include "engine/core/json.h"
+#include "engine/core/json_strict.h"
 
 std::vector<FactionUpgradeManager::Upgrade> TechnologySet::FactionTechnologies::UpgradeLines() const {
   std::vector<FactionUpgradeManager::Upgrade> lines(2);
@@ -44,29 +44,217 @@ const TechnologySet::FactionTechnologies* TechnologySet::FindFaction(std::string
 
 // --- loading -----------------------------------------------------------------
 //
-// Strict where the tolerant record reader is lenient: every field must be there
-// with its type, because a default standing in for a typo would only show as a
-// wrong battle. The first fault ends the load; nothing half-loaded escapes.
+// Each file is first read strictly into plain records (every field required
+// with its type and range, no unknown member), then the names are resolved and
+// the rules that span records are checked. The first fault ends the load;
+// nothing half-loaded escapes.
 
 namespace {
 
 using engine::json::Json;
+using engine::json::AtLeast;
+using engine::json::Range;
+
+/// Authored figures stay well inside what a float adds up exactly.
+constexpr double MAX_FIGURE = 1e9;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+/// At most MAX_FIGURE; "above 0" is checked after reading, with its own message.
+constexpr engine::json::Rule Figure() { return Range(-kInf, MAX_FIGURE); }
+
+struct BaseRecord {
+  std::string name;
+  int index = 0;
+  int points = 0;
+  template <class V> void Base(V& v) {
+    v("name", name);
+    v("index", index, AtLeast(0));
+    v("points", points, AtLeast(0));
+  }
+};
+
+struct BuildingRecord : BaseRecord {
+  float health = 0;
+  int price = 0;
+  float time = 0;
+  std::vector<std::string> requirements;
+  template <class V> void Building(V& v) {
+    Base(v);
+    v("health", health, Figure());
+    v("price", price, AtLeast(0));
+    v("time", time, Figure());
+    v("requirements", requirements);
+  }
+  template <class V> void Fields(V& v) { Building(v); }
+};
+
+struct TurretRecord : BuildingRecord {
+  float damage = 0;
+  float range = 0;
+  std::string kind;
+  template <class V> void Fields(V& v) {
+    Building(v);
+    v("damage", damage, Figure());
+    v("range", range, Figure());
+    v("kind", kind);
+  }
+};
+
+struct UpgradeRecord : BaseRecord {
+  int iconIndex = 0;
+  float health = 0, speed = 0, damage = 0, range = 0, time = 0;
+  int price = 0;
+  template <class V> void Fields(V& v) {
+    Base(v);
+    v("iconIndex", iconIndex, AtLeast(0));
+    v("health", health, Range(-MAX_FIGURE, MAX_FIGURE));
+    v("speed", speed, Range(-MAX_FIGURE, MAX_FIGURE));
+    v("damage", damage, Range(-MAX_FIGURE, MAX_FIGURE));
+    v("range", range, Range(-MAX_FIGURE, MAX_FIGURE));
+    v("time", time, Range(0, MAX_FIGURE));
+    v("price", price, AtLeast(0));
+  }
+};
+
+struct MechPartRecord : BaseRecord {
+  int price = 0;
+  float time = 0;
+  std::vector<std::string> requirements;
+  std::vector<std::string> upgrades;
+  template <class V> void Part(V& v) {
+    Base(v);
+    v("price", price, AtLeast(0));
+    v("time", time, Figure());
+    v("requirements", requirements);
+  }
+};
+
+struct PlatformRecord : MechPartRecord {
+  std::string kind;
+  float health = 0, speed = 0;
+  int supply = 0;
+  template <class V> void Fields(V& v) {
+    Part(v);
+    v("kind", kind);
+    v("health", health, Figure());
+    v("speed", speed, Figure());
+    v("supply", supply, AtLeast(0));
+    v("upgrades", upgrades);
+  }
+};
+
+struct WeaponRecord : MechPartRecord {
+  float range = 0, damage = 0;
+  std::string kind;
+  std::optional<std::string> groundRequirement, airRequirement;
+  template <class V> void Fields(V& v) {
+    Part(v);
+    v("range", range, Figure());
+    v("damage", damage, Figure());
+    v("kind", kind);
+    v("groundRequirement", groundRequirement);
+    v("airRequirement", airRequirement);
+    v("upgrades", upgrades);
+  }
+};
+
+struct TechnologiesFile {
+  std::vector<BuildingRecord> buildings;
+  std::vector<TurretRecord> turrets;
+  std::vector<UpgradeRecord> upgrades;
+  std::vector<PlatformRecord> platforms;
+  std::vector<WeaponRecord> weapons;
+  template <class V> void Fields(V& v) {
+    v("buildings", buildings);
+    v("turrets", turrets);
+    v("upgrades", upgrades);
+    v("platforms", platforms);
+    v("weapons", weapons);
+  }
+};
+
+struct LevelRecord {
+  int price = 0;
+  float time = 0;
+  template <class V> void Fields(V& v) {
+    v("price", price, AtLeast(0));
+    v("time", time, Figure());
+  }
+};
+struct TableRecord {
+  std::string name;
+  std::vector<LevelRecord> levels;
+  template <class V> void Fields(V& v) {
+    v("name", name);
+    v("levels", levels);
+  }
+};
+struct UpgradesFile {
+  std::vector<TableRecord> tables;
+  template <class V> void Fields(V& v) { v("tables", tables); }
+};
+
+struct NodeRecord {
+  std::string technology;
+  std::vector<std::string> subtechnologies;
+  template <class V> void Fields(V& v) {
+    v("technology", technology);
+    v("subtechnologies", subtechnologies);
+  }
+};
+struct TreeRecord {
+  std::string name;
+  std::vector<std::string> defaultTechnologies;
+  std::vector<NodeRecord> platforms, weapons, supports;
+  template <class V> void Fields(V& v) {
+    v("name", name);
+    v("defaultTechnologies", defaultTechnologies);
+    v("platforms", platforms);
+    v("weapons", weapons);
+    v("supports", supports);
+  }
+};
+struct TreesFile {
+  std::vector<TreeRecord> trees;
+  template <class V> void Fields(V& v) { v("trees", trees); }
+};
+
+struct FactionRecord {
+  std::string name, tree, damage, armor;
+  std::vector<std::string> buildings;
+  template <class V> void Fields(V& v) {
+    v("name", name);
+    v("tree", tree);
+    v("damage", damage);
+    v("armor", armor);
+    v("buildings", buildings);
+  }
+};
+struct FactionsFile {
+  std::vector<FactionRecord> factions;
+  // A battle is fought by factions: a file of none is no technology set.
+  template <class V> void Fields(V& v) { v("factions", factions, engine::json::Items(1)); }
+};
 
 struct Fault {
   std::string message;
 };
 
-/// One file's reading: every fault names the file and the field's path.
+/// One file's resolution: every fault names the file and the field's path.
 class Doc {
  public:
-  Doc(std::string file, std::string_view text) : file_(std::move(file)) {
-    auto j = engine::json::Parse(text);
-    if (!j) throw Fault{file_ + ": the text is not JSON"};
-    root_ = std::move(*j);
-    if (!root_.is_object()) throw Fault{file_ + ": must hold a JSON object"};
-  }
+  explicit Doc(std::string file) : file_(std::move(file)) {}
 
-  const Json& root() const { return root_; }
+  /// The file's record, read strictly.
+  template <class T>
+  T Read(std::string_view text) const {
+    engine::json::Limits caps;
+    caps.maxBytes = TechnologyLoader::MAX_FILE_BYTES;
+    caps.maxDepth = 8;
+    T record;
+    std::string error;
+    if (!engine::json::ReadStrict(text, record, file_, &error, caps)) throw Fault{error};
+    return record;
+  }
 
   [[noreturn]] void Fail(const std::string& at, const std::string& why) const {
     throw Fault{file_ + ": " + at + " " + why};
@@ -75,88 +263,33 @@ class Doc {
   static std::string At(const std::string& path, const char* name) { return path.empty() ? name : path + "." + name; }
   static std::string At(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
-  const Json& Member(const Json& object, const std::string& path, const char* name) const {
-    auto it = object.find(name);
-    if (it == object.end()) Fail(At(path, name), "is missing");
-    return *it;
+  float Positive(float value, const std::string& path, const char* name) const {
+    if (!(value > 0)) Fail(At(path, name), "must be above 0");
+    return value;
   }
-  const Json& Array(const Json& object, const std::string& path, const char* name) const {
-    const Json& j = Member(object, path, name);
-    if (!j.is_array()) Fail(At(path, name), "must be an array");
-    return j;
-  }
-  const Json& Object(const Json& j, const std::string& at) const {
-    if (!j.is_object()) Fail(at, "must be an object");
-    return j;
-  }
-  int Int(const Json& object, const std::string& path, const char* name, int min) const {
-    const Json& j = Member(object, path, name);
-    if (!j.is_number_integer()) Fail(At(path, name), "must be an integer");
-    auto v = j.get<int64_t>();
-    if (v < min || v > INT32_MAX) Fail(At(path, name), "must be at least " + std::to_string(min));
-    return static_cast<int>(v);
-  }
-  float Number(const Json& object, const std::string& path, const char* name) const {
-    const Json& j = Member(object, path, name);
-    if (!j.is_number()) Fail(At(path, name), "must be a number");
-    double v = j.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > 1e9) Fail(At(path, name), "must be a finite number");
-    return static_cast<float>(v);
-  }
-  float Positive(const Json& object, const std::string& path, const char* name) const {
-    float v = Number(object, path, name);
-    if (!(v > 0)) Fail(At(path, name), "must be above 0");
-    return v;
-  }
-  float NonNegative(const Json& object, const std::string& path, const char* name) const {
-    float v = Number(object, path, name);
-    if (v < 0) Fail(At(path, name), "must not be negative");
-    return v;
-  }
-  std::string Name(const Json& object, const std::string& path, const char* name) const {
-    const Json& j = Member(object, path, name);
-    if (!j.is_string() || j.get<std::string>().empty()) Fail(At(path, name), "must be a non-empty name");
-    return j.get<std::string>();
-  }
-  /// A name, or null for none.
-  std::string OptionalName(const Json& object, const std::string& path, const char* name) const {
-    const Json& j = Member(object, path, name);
-    if (j.is_null()) return {};
-    return Name(object, path, name);
-  }
-  std::vector<std::string> Names(const Json& object, const std::string& path, const char* name) const {
-    const Json& list = Array(object, path, name);
-    std::vector<std::string> names;
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (!list[i].is_string() || list[i].get<std::string>().empty())
-        Fail(At(At(path, name), i), "must be a non-empty name");
-      names.push_back(list[i].get<std::string>());
-    }
-    return names;
+  const std::string& Name(const std::string& name, const std::string& at) const {
+    if (name.empty()) Fail(at, "must be a non-empty name");
+    return name;
   }
   template <class E>
-  E Enum(const Json& object, const std::string& path, const char* name,
-         std::initializer_list<std::pair<const char*, E>> values) const {
-    const Json& j = Member(object, path, name);
-    if (j.is_string())
-      for (const auto& [text, value] : values)
-        if (j.get<std::string>() == text) return value;
+  E Enum(const std::string& text, const std::string& at, std::initializer_list<std::pair<const char*, E>> values) const {
+    for (const auto& [word, value] : values)
+      if (text == word) return value;
     std::string allowed;
-    for (const auto& [text, value] : values) allowed += std::string(allowed.empty() ? "" : ", ") + text;
-    Fail(At(path, name), "must be one of " + allowed);
+    for (const auto& [word, value] : values) allowed += std::string(allowed.empty() ? "" : ", ") + word;
+    Fail(at, "must be one of " + allowed);
   }
 
  private:
   std::string file_;
-  Json root_;
 };
 
-Unit::Kind UnitKind(const Doc& doc, const Json& o, const std::string& at) {
-  return doc.Enum<Unit::Kind>(o, at, "kind", {{"Ground", Unit::Kind::Ground}, {"Air", Unit::Kind::Air}});
+Unit::Kind UnitKind(const Doc& doc, const std::string& kind, const std::string& at) {
+  return doc.Enum<Unit::Kind>(kind, Doc::At(at, "kind"), {{"Ground", Unit::Kind::Ground}, {"Air", Unit::Kind::Air}});
 }
 
-WeaponKind WeaponKindOf(const Doc& doc, const Json& o, const std::string& at) {
-  return doc.Enum<WeaponKind>(o, at, "kind",
+WeaponKind WeaponKindOf(const Doc& doc, const std::string& kind, const std::string& at) {
+  return doc.Enum<WeaponKind>(kind, Doc::At(at, "kind"),
                               {{"Universal", WeaponKind::Universal},
                                {"AntiGround", WeaponKind::AntiGround},
                                {"AntiAir", WeaponKind::AntiAir}});
@@ -168,42 +301,42 @@ class TechnologyLoaderAccess {
  public:
   explicit TechnologyLoaderAccess(TechnologySet& set) : set_(set) {}
 
-  void ReadTechnologies(const Doc& doc) {
-    const Json& root = doc.root();
+  void ReadTechnologies(const Doc& doc, std::string_view text) {
+    const auto file = doc.Read<TechnologiesFile>(text);
     // Families in an order that lets later ones refer to earlier ones.
-    ReadFamily(doc, root, "buildings", [&](const Json& o, const std::string& at) {
+    ReadFamily(doc, file.buildings, "buildings", [&](const BuildingRecord& r, const std::string& at) {
       auto t = std::make_unique<BuildingTechnology>();
-      ReadBuilding(doc, o, at, *t);
+      ReadBuilding(doc, r, at, *t);
       return t;
     });
-    ReadFamily(doc, root, "turrets", [&](const Json& o, const std::string& at) {
+    ReadFamily(doc, file.turrets, "turrets", [&](const TurretRecord& r, const std::string& at) {
       auto t = std::make_unique<TurretTechnology>();
-      ReadBuilding(doc, o, at, *t);
-      t->damage = doc.Positive(o, at, "damage");
-      t->range = doc.Positive(o, at, "range");
-      t->kind = WeaponKindOf(doc, o, at);
+      ReadBuilding(doc, r, at, *t);
+      t->damage = doc.Positive(r.damage, at, "damage");
+      t->range = doc.Positive(r.range, at, "range");
+      t->kind = WeaponKindOf(doc, r.kind, at);
       return t;
     });
-    ReadFamily(doc, root, "upgrades", [&](const Json& o, const std::string& at) {
+    ReadFamily(doc, file.upgrades, "upgrades", [&](const UpgradeRecord& r, const std::string& at) {
       auto t = std::make_unique<UpgradeTechnology>();
-      ReadBase(doc, o, at, *t);
-      t->iconIndex = doc.Int(o, at, "iconIndex", 0);
-      t->health = doc.Number(o, at, "health");
-      t->speed = doc.Number(o, at, "speed");
-      t->damage = doc.Number(o, at, "damage");
-      t->range = doc.Number(o, at, "range");
-      t->time = doc.NonNegative(o, at, "time");
-      t->price = doc.Int(o, at, "price", 0);
+      ReadBase(doc, r, at, *t);
+      t->iconIndex = r.iconIndex;
+      t->health = r.health;
+      t->speed = r.speed;
+      t->damage = r.damage;
+      t->range = r.range;
+      t->time = r.time;
+      t->price = r.price;
       return t;
     });
-    ReadFamily(doc, root, "platforms", [&](const Json& o, const std::string& at) {
+    ReadFamily(doc, file.platforms, "platforms", [&](const PlatformRecord& r, const std::string& at) {
       auto t = std::make_unique<PlatformTechnology>();
-      ReadMechPart(doc, o, at, *t);
-      t->kind = UnitKind(doc, o, at);
-      t->health = doc.Positive(o, at, "health");
-      t->speed = doc.Positive(o, at, "speed");
-      t->supply = doc.Int(o, at, "supply", 0);
-      t->upgrades = Upgrades(doc, o, at);
+      ReadMechPart(doc, r, at, *t);
+      t->kind = UnitKind(doc, r.kind, at);
+      t->health = doc.Positive(r.health, at, "health");
+      t->speed = doc.Positive(r.speed, at, "speed");
+      t->supply = r.supply;
+      t->upgrades = Upgrades(doc, r.upgrades, at);
       // Whatever subset of its upgrades a faction has, the mech must keep some health and speed.
       float health = t->health, speed = t->speed;
       for (const UpgradeTechnology* u : t->upgrades) {
@@ -214,15 +347,15 @@ class TechnologyLoaderAccess {
       if (!(speed > 0)) doc.Fail(Doc::At(at, "upgrades"), "take all of the platform's speed");
       return t;
     });
-    ReadFamily(doc, root, "weapons", [&](const Json& o, const std::string& at) {
+    ReadFamily(doc, file.weapons, "weapons", [&](const WeaponRecord& r, const std::string& at) {
       auto t = std::make_unique<WeaponTechnology>();
-      ReadMechPart(doc, o, at, *t);
-      t->range = doc.Positive(o, at, "range");
-      t->damage = doc.Positive(o, at, "damage");
-      t->kind = WeaponKindOf(doc, o, at);
-      t->groundRequirement = OptionalBuilding(doc, o, at, "groundRequirement");
-      t->airRequirement = OptionalBuilding(doc, o, at, "airRequirement");
-      t->upgrades = Upgrades(doc, o, at);
+      ReadMechPart(doc, r, at, *t);
+      t->range = doc.Positive(r.range, at, "range");
+      t->damage = doc.Positive(r.damage, at, "damage");
+      t->kind = WeaponKindOf(doc, r.kind, at);
+      t->groundRequirement = OptionalBuilding(doc, r.groundRequirement, Doc::At(at, "groundRequirement"));
+      t->airRequirement = OptionalBuilding(doc, r.airRequirement, Doc::At(at, "airRequirement"));
+      t->upgrades = Upgrades(doc, r.upgrades, at);
       float damage = t->damage, range = t->range;
       for (const UpgradeTechnology* u : t->upgrades) {
         damage += std::min(u->damage, 0.0f);
@@ -235,36 +368,33 @@ class TechnologyLoaderAccess {
     technologiesRead_ = true;
   }
 
-  void ReadUpgradeTables(const Doc& doc) {
-    const Json& tables = doc.Array(doc.root(), "", "tables");
-    for (size_t i = 0; i < tables.size(); ++i) {
+  void ReadUpgradeTables(const Doc& doc, std::string_view text) {
+    const auto file = doc.Read<UpgradesFile>(text);
+    for (size_t i = 0; i < file.tables.size(); ++i) {
+      const TableRecord& r = file.tables[i];
       std::string at = Doc::At("tables", i);
-      const Json& o = doc.Object(tables[i], at);
       auto table = std::make_unique<UnitUpgradeData>();
-      table->name = doc.Name(o, at, "name");
+      table->name = doc.Name(r.name, Doc::At(at, "name"));
       if (set_.FindUpgradeTable(table->name)) doc.Fail(Doc::At(at, "name"), "repeats \"" + table->name + "\"");
-      const Json& levels = doc.Array(o, at, "levels");
-      if (levels.empty()) doc.Fail(Doc::At(at, "levels"), "must not be empty");
-      for (size_t l = 0; l < levels.size(); ++l) {
-        std::string lat = Doc::At(Doc::At(at, "levels"), l);
-        const Json& lo = doc.Object(levels[l], lat);
+      if (r.levels.empty()) doc.Fail(Doc::At(at, "levels"), "must not be empty");
+      for (size_t l = 0; l < r.levels.size(); ++l) {
         UnitUpgradeData::Level level;
-        level.price = doc.Int(lo, lat, "price", 0);
+        level.price = r.levels[l].price;
         // A level of no time would finish without its events and divide the progress by zero.
-        level.time = doc.Positive(lo, lat, "time");
+        level.time = doc.Positive(r.levels[l].time, Doc::At(Doc::At(at, "levels"), l), "time");
         table->levels.push_back(level);
       }
       set_.upgradeTables_.push_back(std::move(table));
     }
   }
 
-  void ReadTrees(const Doc& doc) {
-    const Json& trees = doc.Array(doc.root(), "", "trees");
-    for (size_t i = 0; i < trees.size(); ++i) {
+  void ReadTrees(const Doc& doc, std::string_view text) {
+    const auto file = doc.Read<TreesFile>(text);
+    for (size_t i = 0; i < file.trees.size(); ++i) {
+      const TreeRecord& r = file.trees[i];
       std::string at = Doc::At("trees", i);
-      const Json& o = doc.Object(trees[i], at);
       auto tree = std::make_unique<TechnologyTree>();
-      tree->name = doc.Name(o, at, "name");
+      tree->name = doc.Name(r.name, Doc::At(at, "name"));
       if (set_.FindTree(tree->name)) doc.Fail(Doc::At(at, "name"), "repeats \"" + tree->name + "\"");
       std::vector<const Technology*> listed;
       auto list = [&](const Technology* t, const std::string& where) {
@@ -273,39 +403,36 @@ class TechnologyLoaderAccess {
           doc.Fail(where, "lists \"" + t->name + "\" a second time in the tree");
         listed.push_back(t);
       };
-      std::vector<std::string> defaults = doc.Names(o, at, "defaultTechnologies");
-      for (size_t d = 0; d < defaults.size(); ++d) {
+      for (size_t d = 0; d < r.defaultTechnologies.size(); ++d) {
         std::string dat = Doc::At(Doc::At(at, "defaultTechnologies"), d);
-        const Technology* t = Resolve<Technology>(doc, defaults[d], dat, "a technology");
+        const Technology* t = Resolve<Technology>(doc, r.defaultTechnologies[d], dat, "a technology");
         list(t, dat);
         tree->defaultTechnologies.push_back(t);
       }
-      tree->platforms = Nodes<PlatformTechnology>(doc, o, at, "platforms", list);
-      tree->weapons = Nodes<WeaponTechnology>(doc, o, at, "weapons", list);
-      tree->supports = Nodes<Technology>(doc, o, at, "supports", list);
+      tree->platforms = Nodes<PlatformTechnology>(doc, r.platforms, at, "platforms", list);
+      tree->weapons = Nodes<WeaponTechnology>(doc, r.weapons, at, "weapons", list);
+      tree->supports = Nodes<Technology>(doc, r.supports, at, "supports", list);
       set_.trees_.push_back(std::move(tree));
     }
   }
 
-  void ReadFactions(const Doc& doc) {
-    const Json& factions = doc.Array(doc.root(), "", "factions");
-    for (size_t i = 0; i < factions.size(); ++i) {
+  void ReadFactions(const Doc& doc, std::string_view text) {
+    const auto file = doc.Read<FactionsFile>(text);
+    for (size_t i = 0; i < file.factions.size(); ++i) {
+      const FactionRecord& r = file.factions[i];
       std::string at = Doc::At("factions", i);
-      const Json& o = doc.Object(factions[i], at);
       TechnologySet::FactionTechnologies faction;
-      faction.name = doc.Name(o, at, "name");
+      faction.name = doc.Name(r.name, Doc::At(at, "name"));
       if (set_.FindFaction(faction.name)) doc.Fail(Doc::At(at, "name"), "repeats \"" + faction.name + "\"");
-      std::string treeName = doc.Name(o, at, "tree");
-      faction.tree = set_.FindTree(treeName);
-      if (!faction.tree) doc.Fail(Doc::At(at, "tree"), "names no tree: \"" + treeName + "\"");
-      faction.damage = Table(doc, o, at, "damage");
-      faction.armor = Table(doc, o, at, "armor");
+      faction.tree = set_.FindTree(r.tree);
+      if (!faction.tree) doc.Fail(Doc::At(at, "tree"), "names no tree: \"" + r.tree + "\"");
+      faction.damage = Table(doc, r.damage, Doc::At(at, "damage"));
+      faction.armor = Table(doc, r.armor, Doc::At(at, "armor"));
       // Armour is a tenth per level: ten levels would absorb whole hits and more.
       if (faction.armor->levels.size() > 9) doc.Fail(Doc::At(at, "armor"), "must have at most 9 levels");
-      std::vector<std::string> buildings = doc.Names(o, at, "buildings");
-      for (size_t b = 0; b < buildings.size(); ++b) {
+      for (size_t b = 0; b < r.buildings.size(); ++b) {
         std::string bat = Doc::At(Doc::At(at, "buildings"), b);
-        const BuildingTechnology* t = Resolve<BuildingTechnology>(doc, buildings[b], bat, "a building technology");
+        const BuildingTechnology* t = Resolve<BuildingTechnology>(doc, r.buildings[b], bat, "a building technology");
         if (t->index != static_cast<int>(b))
           doc.Fail(bat, "is \"" + t->name + "\" of index " + std::to_string(t->index) + ", not " + std::to_string(b));
         faction.buildings.push_back(t);
@@ -316,41 +443,41 @@ class TechnologyLoaderAccess {
   }
 
  private:
-  template <class Make>
-  void ReadFamily(const Doc& doc, const Json& root, const char* family, Make make) {
-    const Json& list = doc.Array(root, "", family);
+  template <class Record, class Make>
+  void ReadFamily(const Doc& doc, const std::vector<Record>& list, const char* family, Make make) {
     for (size_t i = 0; i < list.size(); ++i) {
       std::string at = Doc::At(family, i);
-      auto technology = make(doc.Object(list[i], at), at);
+      auto technology = make(list[i], at);
       if (set_.Find(technology->name)) doc.Fail(Doc::At(at, "name"), "repeats \"" + technology->name + "\"");
       set_.technologies_.push_back(std::move(technology));
     }
   }
 
-  void ReadBase(const Doc& doc, const Json& o, const std::string& at, Technology& t) {
-    t.name = doc.Name(o, at, "name");
-    t.index = doc.Int(o, at, "index", 0);
-    t.points = doc.Int(o, at, "points", 0);
+  void ReadBase(const Doc& doc, const BaseRecord& r, const std::string& at, Technology& t) {
+    t.name = doc.Name(r.name, Doc::At(at, "name"));
+    t.index = r.index;
+    t.points = r.points;
   }
 
-  void ReadBuilding(const Doc& doc, const Json& o, const std::string& at, BuildingTechnology& t) {
-    ReadBase(doc, o, at, t);
-    t.health = doc.Positive(o, at, "health");
-    t.price = doc.Int(o, at, "price", 0);
-    t.time = doc.Positive(o, at, "time");
+  void ReadBuilding(const Doc& doc, const BuildingRecord& r, const std::string& at, BuildingTechnology& t) {
+    ReadBase(doc, r, at, t);
+    t.health = doc.Positive(r.health, at, "health");
+    t.price = r.price;
+    t.time = doc.Positive(r.time, at, "time");
     // Buildings come first in their file, so a requirement names one listed before it.
-    t.requirements = Buildings(doc, o, at, "requirements");
+    t.requirements = Buildings(doc, r.requirements, Doc::At(at, "requirements"));
   }
 
-  void ReadMechPart(const Doc& doc, const Json& o, const std::string& at, MechTechnology& t) {
-    ReadBase(doc, o, at, t);
-    t.price = doc.Int(o, at, "price", 0);
-    t.time = doc.Positive(o, at, "time");
-    t.requirements = Buildings(doc, o, at, "requirements");
+  void ReadMechPart(const Doc& doc, const MechPartRecord& r, const std::string& at, MechTechnology& t) {
+    ReadBase(doc, r, at, t);
+    t.price = r.price;
+    t.time = doc.Positive(r.time, at, "time");
+    t.requirements = Buildings(doc, r.requirements, Doc::At(at, "requirements"));
   }
 
   template <class T>
   const T* Resolve(const Doc& doc, const std::string& name, const std::string& at, const char* what) {
+    doc.Name(name, at);
     const Technology* found = set_.Find(name);
     if (!found)
       doc.Fail(at, std::string(technologiesRead_ ? "names no technology" : "names no technology listed before it") +
@@ -360,47 +487,46 @@ class TechnologyLoaderAccess {
     return typed;
   }
 
-  std::vector<const BuildingTechnology*> Buildings(const Doc& doc, const Json& o, const std::string& at,
-                                                   const char* field) {
-    std::vector<std::string> names = doc.Names(o, at, field);
+  std::vector<const BuildingTechnology*> Buildings(const Doc& doc, const std::vector<std::string>& names,
+                                                   const std::string& at) {
     std::vector<const BuildingTechnology*> result;
     for (size_t i = 0; i < names.size(); ++i)
-      result.push_back(Resolve<BuildingTechnology>(doc, names[i], Doc::At(Doc::At(at, field), i), "a building technology"));
+      result.push_back(Resolve<BuildingTechnology>(doc, names[i], Doc::At(at, i), "a building technology"));
     return result;
   }
 
-  const BuildingTechnology* OptionalBuilding(const Doc& doc, const Json& o, const std::string& at, const char* field) {
-    std::string name = doc.OptionalName(o, at, field);
-    if (name.empty()) return nullptr;
-    return Resolve<BuildingTechnology>(doc, name, Doc::At(at, field), "a building technology");
+  const BuildingTechnology* OptionalBuilding(const Doc& doc, const std::optional<std::string>& name,
+                                             const std::string& at) {
+    if (!name) return nullptr;
+    return Resolve<BuildingTechnology>(doc, *name, at, "a building technology");
   }
 
-  std::vector<const UpgradeTechnology*> Upgrades(const Doc& doc, const Json& o, const std::string& at) {
-    std::vector<std::string> names = doc.Names(o, at, "upgrades");
+  std::vector<const UpgradeTechnology*> Upgrades(const Doc& doc, const std::vector<std::string>& names,
+                                                 const std::string& at) {
     std::vector<const UpgradeTechnology*> result;
     for (size_t i = 0; i < names.size(); ++i)
-      result.push_back(Resolve<UpgradeTechnology>(doc, names[i], Doc::At(Doc::At(at, "upgrades"), i), "an upgrade technology"));
+      result.push_back(
+          Resolve<UpgradeTechnology>(doc, names[i], Doc::At(Doc::At(at, "upgrades"), i), "an upgrade technology"));
     return result;
   }
 
-  const UnitUpgradeData* Table(const Doc& doc, const Json& o, const std::string& at, const char* field) {
-    std::string name = doc.Name(o, at, field);
+  const UnitUpgradeData* Table(const Doc& doc, const std::string& name, const std::string& at) {
+    doc.Name(name, at);
     const UnitUpgradeData* table = set_.FindUpgradeTable(name);
-    if (!table) doc.Fail(Doc::At(at, field), "names no upgrade table: \"" + name + "\"");
+    if (!table) doc.Fail(at, "names no upgrade table: \"" + name + "\"");
     return table;
   }
 
   /// Nodes of one chain; in the platform and weapon chains position = the technology's index.
   template <class T, class List>
-  std::vector<TechnologyTree::Node> Nodes(const Doc& doc, const Json& o, const std::string& at, const char* chain,
-                                          List& list) {
-    const Json& nodes = doc.Array(o, at, chain);
+  std::vector<TechnologyTree::Node> Nodes(const Doc& doc, const std::vector<NodeRecord>& nodes, const std::string& at,
+                                          const char* chain, List& list) {
     std::vector<TechnologyTree::Node> result;
     for (size_t i = 0; i < nodes.size(); ++i) {
+      const NodeRecord& r = nodes[i];
       std::string nat = Doc::At(Doc::At(at, chain), i);
-      const Json& no = doc.Object(nodes[i], nat);
       TechnologyTree::Node node;
-      std::string name = doc.Name(no, nat, "technology");
+      const std::string& name = r.technology;
       std::string tat = Doc::At(nat, "technology");
       const T* t = Resolve<T>(doc, name, tat, std::is_same_v<T, PlatformTechnology> ? "a platform technology"
                                                : std::is_same_v<T, WeaponTechnology> ? "a weapon technology"
@@ -411,12 +537,11 @@ class TechnologyLoaderAccess {
       }
       list(t, tat);
       node.technology = t;
-      std::vector<std::string> subs = doc.Names(no, nat, "subtechnologies");
-      for (size_t s = 0; s < subs.size(); ++s) {
+      for (size_t s = 0; s < r.subtechnologies.size(); ++s) {
         std::string sat = Doc::At(Doc::At(nat, "subtechnologies"), s);
-        const UpgradeTechnology* u = Resolve<UpgradeTechnology>(doc, subs[s], sat, "an upgrade technology");
+        const UpgradeTechnology* u = Resolve<UpgradeTechnology>(doc, r.subtechnologies[s], sat, "an upgrade technology");
         // Researched under a part that does not carry it, it would change nothing.
-        if (!CarriesUpgrade(t, u)) doc.Fail(sat, "\"" + subs[s] + "\" is not an upgrade of \"" + name + "\"");
+        if (!CarriesUpgrade(t, u)) doc.Fail(sat, "\"" + r.subtechnologies[s] + "\" is not an upgrade of \"" + name + "\"");
         list(u, sat);
         node.subtechnologies.push_back(u);
       }
@@ -470,10 +595,10 @@ std::unique_ptr<TechnologySet> Parse(const Texts& texts, std::string* error) {
   auto set = std::make_unique<TechnologySet>();
   TechnologyLoaderAccess loader(*set);
   try {
-    loader.ReadTechnologies(Doc("technologies.json", texts.technologies));
-    loader.ReadUpgradeTables(Doc("upgrades.json", texts.upgrades));
-    loader.ReadTrees(Doc("trees.json", texts.trees));
-    loader.ReadFactions(Doc("factions.json", texts.factions));
+    loader.ReadTechnologies(Doc("technologies.json"), texts.technologies);
+    loader.ReadUpgradeTables(Doc("upgrades.json"), texts.upgrades);
+    loader.ReadTrees(Doc("trees.json"), texts.trees);
+    loader.ReadFactions(Doc("factions.json"), texts.factions);
   } catch (const Fault& fault) {
     if (error) *error = fault.message;
     return nullptr;
@@ -485,14 +610,11 @@ std::unique_ptr<TechnologySet> Load(const std::filesystem::path& folder, std::st
   Texts texts;
   for (auto [file, text] : {std::pair{"technologies.json", &texts.technologies}, std::pair{"upgrades.json", &texts.upgrades},
                             std::pair{"trees.json", &texts.trees}, std::pair{"factions.json", &texts.factions}}) {
-    std::ifstream in(folder / file, std::ios::binary);
-    if (!in) {
-      if (error) *error = (folder / file).string() + ": cannot be read";
+    std::string why;
+    if (!engine::json::ReadTextFile(folder / file, MAX_FILE_BYTES, *text, &why)) {
+      if (error) *error = (folder / file).string() + ": " + why;
       return nullptr;
     }
-    std::stringstream content;
-    content << in.rdbuf();
-    *text = content.str();
   }
   return Parse(texts, error);
 }

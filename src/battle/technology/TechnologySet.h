@@ -3,7 +3,8 @@
 // together. The set owns the assets; everything else refers to them by pointer,
 // so the set lives as long as any faction that uses them.
 //
-// A file that is not JSON, a missing or mistyped field, an unknown name, a
+// Each file is read by the strict reader. A file that is not JSON, a missing,
+// unknown or mistyped field, a number out of range, an unknown name, a
 // duplicate name, a time or health that is not above 0 and the other faults the
 // battle cannot live with refuse the whole set, naming the file and the field.
 #pragma once
@@ -70,6 +71,9 @@ class TechnologySet {
 };
 
 namespace TechnologyLoader {
+
+/// The shipped files are tens of kilobytes; anything near this is not one.
+constexpr size_t MAX_FILE_BYTES = 1u << 20;
 
 /// The technology files' texts, by their file names in the folder.
 struct Texts {

@@ -152,7 +152,19 @@ TEST_F(TechnologySetTest, AWrongFileIsRefusedNamingTheFileAndTheField) {
       {"technologies.json", [](Json& j) { j["weapons"][1]["kind"] = "AntiSea"; },
        "technologies.json: weapons[1].kind must be one of Universal, AntiGround, AntiAir"},
       {"technologies.json", [](Json& j) { j["platforms"][2]["kind"] = 1; },
+       "technologies.json: platforms[2].kind must be a string"},
+      {"technologies.json", [](Json& j) { j["platforms"][2]["kind"] = "Sea"; },
        "technologies.json: platforms[2].kind must be one of Ground, Air"},
+      {"technologies.json", [](Json& j) { j["platforms"][2]["helth"] = 100; },
+       "technologies.json: platforms[2].helth is not a known field"},
+      {"technologies.json", [](Json& j) { j["buildings"][0]["price"] = 1000000000000; },
+       "technologies.json: buildings[0].price must be at most 2147483647"},
+      {"technologies.json", [](Json& j) { j["weapons"][0]["damage"] = 1e30; },
+       "technologies.json: weapons[0].damage must be at most 1000000000"},
+      {"technologies.json", [](Json& j) { j["weapons"][0]["groundRequirement"] = 3; },
+       "technologies.json: weapons[0].groundRequirement must be a string"},
+      {"factions.json", [](Json& j) { j["factions"] = Json::array(); },
+       "factions.json: factions must hold at least 1 items"},
       {"technologies.json", [](Json& j) { j["upgrades"][0]["health"] = -500; },
        "technologies.json: platforms[0].upgrades take all of the platform's health"},
       {"technologies.json", [](Json& j) { j["platforms"][3]["requirements"][1] = "Mechlab"; },
@@ -164,10 +176,10 @@ TEST_F(TechnologySetTest, AWrongFileIsRefusedNamingTheFileAndTheField) {
       {"technologies.json", [](Json& j) { j["turrets"][0]["name"] = "Depot"; },
        "technologies.json: turrets[0].name repeats \"Depot\""},
       {"technologies.json", [](Json& j) { j["buildings"][0]["price"] = 1.5; },
-       "technologies.json: buildings[0].price must be an integer"},
+       "technologies.json: buildings[0].price must be a whole number"},
       {"technologies.json", [](Json& j) { j["buildings"][0]["price"] = -1; },
        "technologies.json: buildings[0].price must be at least 0"},
-      {"technologies.json", [](Json& j) { j = Json::array(); }, "technologies.json: must hold a JSON object"},
+      {"technologies.json", [](Json& j) { j = Json::array(); }, "technologies.json: the text must be a JSON object"},
       {"trees.json", [](Json& j) { j["trees"][0]["weapons"][0]["technology"] = "Cannon"; },
        "trees.json: trees[0].weapons[0].technology is \"Cannon\" of index 1, not 0"},
       {"trees.json", [](Json& j) { j["trees"][1]["platforms"][0]["technology"] = "Gatling"; },
@@ -230,9 +242,14 @@ TEST_F(TechnologySetTest, TextThatIsNotJsonAndAMissingFolderAreRefused) {
   texts.trees = "{\"trees\": [";
   std::string error;
   EXPECT_EQ(TechnologyLoader::Parse(texts, &error), nullptr);
-  EXPECT_EQ(error, "trees.json: the text is not JSON");
+  EXPECT_EQ(error.rfind("trees.json: is not JSON: ", 0), 0u) << error;
+  EXPECT_NE(error.find("byte 12"), std::string::npos) << error;
+  texts = AuthoredTexts();
+  texts.upgrades.clear();
+  EXPECT_EQ(TechnologyLoader::Parse(texts, &error), nullptr);
+  EXPECT_EQ(error, "upgrades.json: is empty");
   EXPECT_EQ(TechnologyLoader::Load("/nonexistent/technologies", &error), nullptr);
-  EXPECT_EQ(error, "/nonexistent/technologies/technologies.json: cannot be read");
+  EXPECT_EQ(error, "/nonexistent/technologies/technologies.json: cannot be read (it does not exist or is out of reach)");
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+// The base of the bot controller's modules: each is a component of the opponent
+// template that the controller hands a turn to.
+#pragma once
+
+#include "foundation/AObject.h"
+
+class AIController;
+class Faction;
+class Map;
+
+class AIModule : public AObject {
+ public:
+  AIController* controller = nullptr;
+  bool initiated = false;
+
+  /// The controller's battle map.
+  Map* map() const;
+  /// The controller's faction.
+  Faction* faction() const;
+
+  /// Keeps the controller and starts the module.
+  virtual void Init(AIController* owner);
+  /// The module's turn; returns the number of actions it took.
+  virtual int Perform(float deltaTime);
+  /// Stops the module's own decisions (the bot gave up).
+  virtual void Release();
+  /// How well the module's field stands, in the module's own measure.
+  virtual float GetEffectivity();
+};

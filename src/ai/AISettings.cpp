@@ -1,0 +1,74 @@
+#include "ai/AISettings.h"
+
+#include "engine/core/json_strict.h"
+
+namespace {
+/// The highest opening level the knowledge base knows.
+constexpr int MAX_OPENING_LEVEL = 2;
+
+std::string Field(size_t index, const char* path) { return "levels[" + std::to_string(index) + "]." + path; }
+
+/// The first fault of a level that reads but cannot be played, as "field why"; empty when it can.
+std::string CheckLevel(const AIController::Level& l, size_t i) {
+  // The cooldown divides by the actions per second.
+  if (l.aps.min < 1) return Field(i, "aps.min") + " must be at least 1";
+  if (l.aps.max < l.aps.min) return Field(i, "aps.max") + " must be at least aps.min";
+  // A tax of 1 would take back every income.
+  if (!(l.incomeTax.min >= 0 && l.incomeTax.min < 1)) return Field(i, "incomeTax.min") + " must be from 0 to below 1";
+  if (!(l.incomeTax.max >= 0 && l.incomeTax.max < 1)) return Field(i, "incomeTax.max") + " must be from 0 to below 1";
+  if (l.incomeTax.max < l.incomeTax.min) return Field(i, "incomeTax.max") + " must be at least incomeTax.min";
+  if (!(l.accuracy.min >= -1 && l.accuracy.min <= 1)) return Field(i, "accuracy.min") + " must be from -1 to 1";
+  if (!(l.accuracy.max >= -1 && l.accuracy.max <= 1)) return Field(i, "accuracy.max") + " must be from -1 to 1";
+  if (l.accuracy.max < l.accuracy.min) return Field(i, "accuracy.max") + " must be at least accuracy.min";
+  if (l.openingLevel < 0 || l.openingLevel > MAX_OPENING_LEVEL)
+    return Field(i, "openingLevel") + " must be from 0 to " + std::to_string(MAX_OPENING_LEVEL);
+  return {};
+}
+
+template <class T>
+std::optional<T> Refuse(std::string* error, const std::string& message) {
+  if (error) *error = message;
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::vector<AIController::Level>> AISettings::ParseLevels(std::string_view text, const std::string& source,
+                                                                        std::string* error) {
+  Levels file;
+  if (!engine::json::ReadStrict(text, file, source, error)) return std::nullopt;
+  std::vector<AIController::Level> levels;
+  for (size_t i = 0; i < file.levels.size(); ++i) {
+    if (std::string fault = CheckLevel(file.levels[i].level, i); !fault.empty())
+      return Refuse<std::vector<AIController::Level>>(error, source + ": " + fault);
+    levels.push_back(file.levels[i].level);
+  }
+  return levels;
+}
+
+std::optional<AISettings::Modules> AISettings::ParseModules(std::string_view text, const std::string& source,
+                                                            std::string* error) {
+  Modules modules;
+  if (!engine::json::ReadStrict(text, modules, source, error)) return std::nullopt;
+  if (!(modules.analyser.analyseRange > 0)) return Refuse<Modules>(error, source + ": analyser.analyseRange must be above 0");
+  return modules;
+}
+
+std::optional<AISettings> AISettings::Load(const std::filesystem::path& folder, std::string* error) {
+  auto read = [error](const std::filesystem::path& file, std::string& text) {
+    std::string why;
+    if (engine::json::ReadTextFile(file, 1u << 20, text, &why)) return true;
+    if (error) *error = file.string() + ": " + why;
+    return false;
+  };
+  std::string levelsText, modulesText;
+  const std::filesystem::path levelsFile = folder / "levels.json", modulesFile = folder / "modules.json";
+  if (!read(levelsFile, levelsText) || !read(modulesFile, modulesText)) return std::nullopt;
+  auto levels = ParseLevels(levelsText, levelsFile.string(), error);
+  if (!levels) return std::nullopt;
+  auto modules = ParseModules(modulesText, modulesFile.string(), error);
+  if (!modules) return std::nullopt;
+  AISettings settings;
+  settings.levels = std::move(*levels);
+  settings.modules = *modules;
+  return settings;
+}
