@@ -2,9 +2,8 @@
 // step: a generated map with its fog, the corporations (passive unless a bot
 // template is given) and the pirates from content/ai/pirates.json or from the
 // settings a test gives. Helpers raise stations, buildings and mechs directly.
+// Shared by the tests and the benchmarks.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
@@ -59,11 +58,9 @@ class PiratesFixture {
     return t;
   }
 
-  static content::PiratesSettings DefaultSettings() {
-    std::string error;
-    auto s = content::LoadPiratesSettings(content::Directory() / "ai" / "pirates.json", &error);
-    EXPECT_TRUE(s) << error;
-    return s ? *s : content::PiratesSettings{};
+  /// The shipped settings; nullopt, with the reason in *error, when they do not read.
+  static std::optional<content::PiratesSettings> DefaultSettings(std::string* error = nullptr) {
+    return content::LoadPiratesSettings(content::Directory() / "ai" / "pirates.json", error);
   }
 
   explicit PiratesFixture(const Options& options) : handed(options.config) {

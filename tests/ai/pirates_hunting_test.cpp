@@ -207,7 +207,9 @@ TEST(PiratesHunting, OnlyAlliesModeLeavesOtherFactionsEnemiesButUnhunted) {
   options.config.demo = false;
   options.config.player = {2, 300, {}};
   options.config.enemies = {{0, 300, {}}};
-  options.settings = PiratesFixture::DefaultSettings();
+  std::string error;
+  options.settings = PiratesFixture::DefaultSettings(&error);
+  ASSERT_TRUE(options.settings) << error;
   options.settings->onlyAlliesMode = true;
   PiratesFixture f(options);
   ASSERT_NE(f.commander, nullptr);
