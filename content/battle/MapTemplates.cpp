@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/models/unit_looks.h"
 #include "map/ControlPoint.h"
 #include "map/FogOfWarObserver.h"
 #include "map/MineralPoint.h"
@@ -32,6 +33,7 @@ const engine::Template& MineralPointTemplate() {
       c.spot = {0, 0, 1.2f};
       field->crystals.push_back(c);
     }
+    models::DressMineralPoint(root);
   }};
   return t;
 }
@@ -44,6 +46,7 @@ const engine::Template& ControlPointTemplate() {
     // A point watches over its whole area (areas reach some five cells from the
     // centre) and no further: the free spots lie nine or more cells away.
     point->observer->range = 8;
+    models::DressControlPoint(root);
   }};
   return t;
 }

@@ -17,6 +17,7 @@
 #include "battle/units/Refinery.h"
 #include "battle/units/Turret.h"
 #include "content/content_paths.h"
+#include "content/models/unit_looks.h"
 #include "engine/core/log.h"
 #include "map/FogOfWarObserver.h"
 #include "map/MineralPoint.h"
@@ -278,6 +279,7 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
     c->shadowTransform = &Child(g, "Shadow");
     c->dustOffset = cs.dustOffset.vector();
   };
+  models::DressUnitTemplates(*t);
   return t;
 }
 
