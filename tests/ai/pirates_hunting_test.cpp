@@ -106,8 +106,12 @@ TEST(PiratesHunting, AreasStayInValueOrderAndEndWithTheirLastBuilding) {
   EXPECT_EQ(highArea->value(), 0.0f) << "read as spent";
   Building* next = f.Raise(corporation, Building::Type::Depot, low->zone());
   ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next, lowDepot) << "the pool hands the fallen depot out again";
+  EXPECT_EQ(f.hunting().GetZoneArea(low->zone())->value(), 1.0f) << "counted once in its new life";
   VisitNextMech(f);
   EXPECT_EQ(f.hunting().GetMechArea(pirate), f.hunting().GetZoneArea(low->zone()));
+  Kill(next);
+  EXPECT_TRUE(f.hunting().areas.empty()) << "and taken off once";
 }
 
 TEST(PiratesHunting, OneMechSlotInEverySecondStepOverMaxSupplySlots) {
@@ -236,6 +240,11 @@ TEST(PiratesHunting, OnlyAlliesModeLeavesOtherFactionsEnemiesButUnhunted) {
   EXPECT_NE(std::find(f.commander->enemies.begin(), f.commander->enemies.end(), playerMech), f.commander->enemies.end());
   Kill(playerMech);
   EXPECT_TRUE(f.commander->enemies.empty()) << "a destroyed mech is no longer tracked";
+  Mech* reused = PiratesFixture::SpawnMech(player, player->mainControlPoint()->position());
+  ASSERT_EQ(reused, playerMech);
+  EXPECT_EQ(f.commander->enemies, std::vector<Mech*>{reused});
+  Kill(reused);
+  EXPECT_TRUE(f.commander->enemies.empty());
 }
 
 TEST(PiratesHunting, PiratesRaidTheirAreaAndAnswerHits) {
@@ -276,6 +285,13 @@ TEST(PiratesHunting, PiratesRaidTheirAreaAndAnswerHits) {
   Kill(pirate);
   EXPECT_TRUE(f.hunting().meshs.empty());
   EXPECT_EQ(f.hunting().GetMechArea(pirate), nullptr);
+
+  // The same body from the pool is a new pirate, heard once.
+  Mech* again = f.SpawnPirate(f.commander->spots[0]);
+  ASSERT_EQ(again, pirate);
+  ASSERT_EQ(f.hunting().meshs.size(), 1u);
+  again->Hit(Damage(depot, 0.01f));
+  EXPECT_EQ(f.hunting().GetHits(again), 1);
 }
 
 TEST(PiratesHunting, AnAttackPointKeepsTheTargetInRangeAndTheEnemiesOutOfReach) {
