@@ -7,11 +7,16 @@
 #include <new>
 #include <vector>
 
+#include "content/ui/ButtonLooks.h"
 #include "content/ui/InterfaceRoot.h"
 #include "content/ui/UIFactory.h"
 #include "engine/app/application.h"
 #include "engine/app/input.h"
 #include "engine/core/world.h"
+#include "engine/gl/gl_device.h"
+#include "engine/gl/gl_renderer.h"
+#include "engine/render/render_backend.h"
+#include "ui/UIView.h"
 #include "ui/MeshEditor.h"
 #include "ui/UILayer.h"
 #include "ui/UIManager.h"
@@ -120,5 +125,107 @@ void BM_QuadMeshEdit(benchmark::State& state) {
       static_cast<double>(gAllocations - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_QuadMeshEdit)->Unit(benchmark::kMillisecond);
+
+// A screen of 400 elements: ten groups, each a container with a panel, ten
+// labels, eight linear bars and four text buttons (a button, three faces and a
+// title each). Panels, faces and bars lie behind the labels and titles, so the
+// atlas images and the texts each form one run in the blended pass.
+struct ControlsScreen {
+  UIContainer* screen = nullptr;
+  std::vector<UIElement*> elements;
+  std::vector<UIText*> labels;
+
+  explicit ControlsScreen(engine::Transform* root) {
+    namespace ui = content::ui;
+    screen = ui::CreateElementObject(root, "screen", {0, 0, 5})->AddComponent<UIContainer>();
+    for (int g = 0; g < 10; ++g) {
+      float gx = -500 + 220.0f * static_cast<float>(g % 5), gy = g < 5 ? 150.0f : -150.0f;
+      auto* group =
+          ui::CreateElementObject(&screen->transform(), "group", {gx, gy, 0})->AddComponent<UIContainer>();
+      engine::Transform* t = &group->transform();
+      ui::AddPanel(t, "panel", {0, 0, 1}, {210, 290});
+      for (int i = 0; i < 10; ++i)
+        labels.push_back(ui::AddLabel(t, "label", {-95, 130 - 14.0f * static_cast<float>(i), -1}, "Minerals 1500", 11,
+                                      engine::TextAnchor::MiddleLeft, engine::TextAlignment::Left));
+      for (int i = 0; i < 8; ++i)
+        ui::AddLinearBar(t, "bar", {40, 130 - 14.0f * static_cast<float>(i), 0.5f}, {90, 8},
+                         0.1f * static_cast<float>(i + 1));
+      for (int i = 0; i < 4; ++i)
+        ui::MakeTextButton(t, "button", {i % 2 ? 50.0f : -50.0f, i < 2 ? -40.0f : -100.0f, 0.5f}, {90, 44},
+                           "Build");
+    }
+    elements = screen->gameObject().GetComponentsInChildren<UIElement>(true);
+  }
+};
+
+// The screen in a world of its own with the render step, one frame run.
+struct ControlsWorld {
+  engine::World world;
+  engine::RenderSystem render;
+  ControlsScreen s;
+  ControlsWorld() : s(Root(world, render)) { world.Frame(); }
+  static engine::Transform* Root(engine::World& w, engine::RenderSystem& r) {
+    engine::Screen::SetSize(1920, 1080);
+    w.AddSystem(&r);
+    return &content::ui::BuildInterfaceRoot(w)->transform();
+  }
+};
+
+// 0: the show cascade, 1: the hide cascade, 2: an alpha sweep over every element,
+// 3: fifty labels changing their text, with the frame's draw lists (null renderer).
+void BM_UiControlsScreen(benchmark::State& state) {
+  ControlsWorld w;
+  ControlsScreen& s = w.s;
+  const int mode = static_cast<int>(state.range(0));
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    switch (mode) {
+      case 0:
+      case 1:
+        state.PauseTiming();
+        s.screen->SetShow(mode == 1);
+        state.ResumeTiming();
+        s.screen->SetShow(mode == 0);
+        break;
+      case 2: {
+        float a = frame % 2 ? 0.5f : 1.0f;
+        for (UIElement* e : s.elements) e->SetAlphaParam(a);
+        break;
+      }
+      default:
+        for (size_t i = 0; i < 50; ++i)
+          s.labels[i * 2]->SetText("Minerals " + std::to_string((frame * 7 + static_cast<int>(i)) % 5000));
+        w.world.Frame();
+        break;
+    }
+  }
+  state.counters["elements"] = static_cast<double>(s.elements.size());
+}
+BENCHMARK(BM_UiControlsScreen)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// The same screen drawn offscreen: draw calls per frame.
+void BM_UiControlsScreenDraw(benchmark::State& state) {
+  engine::GlDevice::Options o;
+  o.hidden = true;
+  o.width = 1920;
+  o.height = 1080;
+  o.vsync = false;
+  auto device = engine::GlDevice::Create(o);
+  if (!device) {
+    state.SkipWithError(("no GL context: " + engine::GlDevice::error()).c_str());
+    return;
+  }
+  engine::Screen::SetSize(1920, 1080);
+  engine::GlRenderer renderer(device.get());
+  engine::RenderBackend::SetCurrent(&renderer);
+  {
+    ControlsWorld w;
+    for (auto _ : state) w.world.Frame();
+    state.counters["draw_calls"] = renderer.drawCalls();
+  }
+  engine::RenderBackend::SetCurrent(nullptr);
+}
+BENCHMARK(BM_UiControlsScreenDraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace

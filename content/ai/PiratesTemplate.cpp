@@ -7,7 +7,6 @@
 #include "ai/PiratesHuntingModule.h"
 #include "content/battle/FactionTemplates.h"
 #include "engine/core/json_strict.h"
-#include "engine/core/log.h"
 
 namespace content {
 namespace {
@@ -76,22 +75,24 @@ engine::Template MakePiratesTemplate(const PiratesSettings& settings, const engi
           }};
 }
 
-const engine::Template* PiratesTemplate(const std::filesystem::path& aiFolder) {
-  static const std::unique_ptr<engine::Template> made = [&aiFolder]() -> std::unique_ptr<engine::Template> {
+const engine::Template* PiratesTemplate(const std::filesystem::path& aiFolder, std::string* error) {
+  struct Made {
+    std::unique_ptr<engine::Template> made;
+    std::string error;
+  };
+  static const Made made = [&aiFolder] {
+    Made m;
     const engine::Template* faction = PiratesFactionTemplate();
     if (!faction) {
-      engine::Log::Error("The content has no pirates' faction; battles will have no pirates.");
-      return nullptr;
+      m.error = "the technologies hold no pirates' faction";
+      return m;
     }
-    std::string error;
-    auto settings = LoadPiratesSettings(aiFolder / "pirates.json", &error);
-    if (!settings) {
-      engine::Log::Error(error + "; battles will have no pirates.");
-      return nullptr;
-    }
-    return std::make_unique<engine::Template>(MakePiratesTemplate(*settings, faction));
+    auto settings = LoadPiratesSettings(aiFolder / "pirates.json", &m.error);
+    if (settings) m.made = std::make_unique<engine::Template>(MakePiratesTemplate(*settings, faction));
+    return m;
   }();
-  return made.get();
+  if (error) *error = made.error;
+  return made.made.get();
 }
 
 }  // namespace content

@@ -66,8 +66,8 @@ std::optional<PiratesSettings> LoadPiratesSettings(const std::filesystem::path& 
 engine::Template MakePiratesTemplate(const PiratesSettings& settings, const engine::Template* factionTemplate);
 
 /// The battle's pirates, from pirates.json of the ai folder given and the
-/// pirates' faction; null (and logged) when either cannot be had. Made on the
-/// first call, which names the folder for the program's life.
-const engine::Template* PiratesTemplate(const std::filesystem::path& aiFolder);
+/// pirates' faction; null, with the reason in *error, when either cannot be
+/// had. Made on the first call, which names the folder for the program's life.
+const engine::Template* PiratesTemplate(const std::filesystem::path& aiFolder, std::string* error = nullptr);
 
 }  // namespace content

@@ -83,7 +83,6 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
                                                    const UnitSettings& settings, const engine::Template* drone,
                                                    std::string* error) {
   auto fail = [&](const std::string& message) -> std::unique_ptr<UnitTemplates> {
-    engine::Log::Error("Unit templates of " + faction.name + ": " + message);
     if (error) *error = message;
     return nullptr;
   };

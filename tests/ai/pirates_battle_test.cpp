@@ -117,6 +117,26 @@ TEST(PiratesBattleRepeat, TheSummaryListsThePiratesLastWithTheirStationsAndMechs
   EXPECT_EQ(battle.Run().factions.size(), 2u) << "no pirates unless asked for";
 }
 
+TEST(PiratesBattleRepeat, ABattleThatAsksForPiratesThatCannotBeMadeIsRefused) {
+  for (bool pirates : {true, false}) {
+    HeadlessBattle battle = scripted::Duel(3, 0, 2, pirates);
+    std::string refusal;
+    auto prepare = battle.prepare;
+    battle.prepare = [&](World& w) {
+      prepare(w);
+      FindBattleScenario()->piratesPrefab = nullptr;
+      FindBattleScenario()->piratesError = "ai/pirates.json: maxSupply must be from 1 to 200";
+    };
+    battle.maxMinutes = 0.5;
+    battle.everyFrame = [&](World&) { refusal = FindBattleScenario()->refusal(); };
+    BattleSummary summary = battle.Run();
+    EXPECT_EQ(summary.refused, pirates) << "only a battle that asks for them";
+    if (pirates) {
+      EXPECT_NE(refusal.find("ai/pirates.json: maxSupply must be from 1 to 200"), std::string::npos) << refusal;
+    }
+  }
+}
+
 TEST(PiratesDefence, PiratesComeBackForAStationUnderAttack) {
   PiratesFixture f(PiratesFixture::Demo(1));
   ASSERT_NE(f.commander, nullptr);
