@@ -28,6 +28,11 @@ ControlPoint* PointOn(const PiratesFixture& f, int tile) {
   return nullptr;
 }
 
+/// The first corporation's depot in the point's zone.
+Building* RaiseDepot(PiratesFixture& f, const ControlPoint* point) {
+  return point ? f.Raise(f.scenario->factions[0], Building::Type::Depot, point->zone()) : nullptr;
+}
+
 /// Visits mech slots until one holds a mech (at most one round of slots).
 void VisitNextMech(PiratesFixture& f) {
   for (int i = 0; i < f.pirates->maxSupply; ++i)
@@ -250,9 +255,8 @@ TEST(PiratesHunting, OnlyAlliesModeLeavesOtherFactionsEnemiesButUnhunted) {
 TEST(PiratesHunting, PiratesRaidTheirAreaAndAnswerHits) {
   PiratesFixture f(PiratesFixture::Demo(SEED));
   ASSERT_NE(f.commander, nullptr);
-  Faction* corporation = f.scenario->factions[0];
   ControlPoint* low = PointOn(f, Map::LOW_GROUND);
-  Building* depot = f.Raise(corporation, Building::Type::Depot, low->zone());
+  Building* depot = RaiseDepot(f, low);
   ASSERT_NE(depot, nullptr);
   f.economy().Release();  // only the mech placed here
   f.pirates->SetResources(0);
@@ -299,7 +303,7 @@ TEST(PiratesHunting, AnAttackPointKeepsTheTargetInRangeAndTheEnemiesOutOfReach) 
   ASSERT_NE(f.commander, nullptr);
   Faction* corporation = f.scenario->factions[0];
   ControlPoint* low = PointOn(f, Map::LOW_GROUND);
-  Building* depot = f.Raise(corporation, Building::Type::Depot, low->zone());
+  Building* depot = RaiseDepot(f, low);
   ASSERT_NE(depot, nullptr);
   const Vector3 east(1, 0, 0);
   Mech* pirate = f.SpawnPirate(depot->position() - east * 4);
