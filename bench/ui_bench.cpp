@@ -9,6 +9,7 @@
 
 #include "content/ui/ButtonLooks.h"
 #include "content/ui/InterfaceRoot.h"
+#include "content/ui/ScreenBuilder.h"
 #include "content/ui/UIFactory.h"
 #include "engine/app/application.h"
 #include "engine/app/input.h"
@@ -227,5 +228,81 @@ void BM_UiControlsScreenDraw(benchmark::State& state) {
   engine::RenderBackend::SetCurrent(nullptr);
 }
 BENCHMARK(BM_UiControlsScreenDraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A screen of 500 elements from its builder: twenty groups pinned to the left
+// edge, each a container with a panel, four labels, four bars and three text
+// buttons; appear and disappear fades over everything.
+UIScreen* BuildBigScreen(engine::Transform* root, float fadeSeconds) {
+  namespace ui = content::ui;
+  UIScreen* screen = ui::MakeScreen(root, "Big", {0, 0, 5});
+  engine::Transform* v = &screen->view->transform();
+  for (int g = 0; g < 20; ++g) {
+    UIContainer* group =
+        ui::AddGroup(v, "group", {static_cast<float>(g % 5) * 200, 240 - 120.0f * static_cast<float>(g / 5), 0});
+    engine::Transform* t = &group->transform();
+    ui::AddPanel(t, "panel", {0, 0, 1}, {190, 110});
+    for (int i = 0; i < 4; ++i) {
+      ui::AddLabel(t, "label", {-85, 40 - 14.0f * static_cast<float>(i), -1}, "Supply 12/40", 11,
+                   engine::TextAnchor::MiddleLeft, engine::TextAlignment::Left);
+      ui::AddLinearBar(t, "bar", {45, 40 - 14.0f * static_cast<float>(i), 0.5f}, {80, 8}, 0.25f * static_cast<float>(i));
+    }
+    for (int i = 0; i < 3; ++i)
+      ui::MakeTextButton(t, "button", {-60 + 60.0f * static_cast<float>(i), -30, 0.5f}, {56, 36}, "Go");
+    ui::Pin(group->gameObject(), RelativeLayout::Rule::Alignment::Left, 110 + 200.0f * static_cast<float>(g % 5));
+  }
+  ui::AddFades(*screen, fadeSeconds);
+  ui::CollectFades(*screen);
+  screen->SetShow(false);
+  return screen;
+}
+
+// Building the screen, its state shown (the appear starts) and its first frame
+// (meshes made at enable, layout rules applied before it).
+void BM_UiScreenOpen(benchmark::State& state) {
+  engine::Screen::SetSize(1920, 1080);
+  engine::World world;
+  UIManager* manager = content::ui::BuildInterfaceRoot(world);
+  UIStatesController* states = content::ui::MakeStatesController(&manager->transform());
+  world.Frame();
+  size_t elements = 0;
+  for (auto _ : state) {
+    UIScreen* screen = BuildBigScreen(&manager->transform(), 0.3f);
+    states->controllers = {screen};
+    states->states = {{"Big", {0}}};
+    states->stackStates.clear();
+    states->Show("Big");
+    world.Frame();
+    state.PauseTiming();
+    elements = screen->gameObject().GetComponentsInChildren<UIElement>(true).size();
+    screen->view->Destroy();
+    world.Frame();
+    state.ResumeTiming();
+  }
+  state.counters["elements"] = static_cast<double>(elements);
+}
+BENCHMARK(BM_UiScreenOpen)->Unit(benchmark::kMillisecond);
+
+// One frame of the screen's appear fade over all its elements: a fade of 10 s,
+// so every frame writes a new alpha, played again whenever it ends.
+void BM_UiScreenAppearFade(benchmark::State& state) {
+  engine::Screen::SetSize(1920, 1080);
+  engine::World world;
+  UIManager* manager = content::ui::BuildInterfaceRoot(world);
+  UIScreen* screen = BuildBigScreen(&manager->transform(), 10);
+  world.Frame();
+  screen->Appear();
+  UIAnimation* appear = screen->appearAnimation.get();
+  for (auto _ : state) {
+    if (!appear->isPlaying) appear->Play();
+    world.Frame();
+  }
+  state.counters["faded"] = static_cast<double>(
+      static_cast<UIFadeAnimation*>(screen->appearAnimation.get())->fadeElements.size());
+}
+BENCHMARK(BM_UiScreenAppearFade)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

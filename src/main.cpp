@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/SoundContent.h"
 #include "engine/app/application.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
@@ -18,12 +22,17 @@
 #include "engine/render/render_backend.h"
 #include "engine/core/json.h"
 #include "engine/core/json_strict.h"
+#include "content/models/unit_looks.h"
 #include "game/BattleScene.h"
 #include "game/CommandLine.h"
 #include "game/EngineHooks.h"
 #include "game/HeadlessBattle.h"
 #include "game/RefusalScene.h"
 #include "game/Scenes.h"
+#include "game/ServiceTemplates.h"
+#include "content/content_paths.h"
+#include "game/SoundTemplates.h"
+#include "foundation/Game.h"
 
 namespace {
 /// How long a window shows why the game cannot start: ten seconds at 30 frames a second.
@@ -32,14 +41,26 @@ constexpr int64_t REFUSAL_FRAMES = 300;
 volatile std::sig_atomic_t gStopSignal = 0;
 extern "C" void OnStopSignal(int signal) { gStopSignal = signal; }
 
-int RunHeadless(int64_t frames) {
+/// The language asked for on the command line, for this run only.
+bool ApplyLanguage(int language) {
+  if (language < 0) return true;
+  std::string error;
+  if (ServiceTemplates::UseLanguageForThisRun(language, &error)) return true;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return false;
+}
+
+int RunHeadless(int64_t frames, int language) {
   engine::World world;
+  engine::AudioSystem audio(world);
   RegisterScenes(world);
   world.LoadSceneNow("Boot");
+  if (!ApplyLanguage(language)) return 2;
   if (frames < 0) frames = 60;
   world.RunFrames(static_cast<int>(frames));
   engine::Log::Info("Ironfield ran headless for " + std::to_string(frames) + " frames, ending in the scene \"" +
                     world.activeSceneName() + "\".");
+  engine::Application::NotifyQuitting();
   return 0;
 }
 
@@ -62,6 +83,11 @@ int RunBattle(const CommandLine& options) {
   battle.stopRequested = [] { return gStopSignal != 0; };
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+  bool started = false;
+  battle.everyFrame = [&file, &started](engine::World&) {
+    if (!started) engine::Log::Info("The battle of " + file + " is set up and under way.");
+    started = true;
+  };
   BattleSummary result = battle.Run();
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
@@ -81,7 +107,7 @@ int RunBattle(const CommandLine& options) {
   return result.refused ? 3 : 0;
 }
 
-int RunWindow(int64_t frames) {
+int RunWindow(int64_t frames, int language) {
   engine::GlDevice::Options options;
   auto device = engine::GlDevice::Create(options);
   if (!device) {
@@ -94,12 +120,14 @@ int RunWindow(int64_t frames) {
   // Content that cannot be loaded is told in the window, which then closes by itself.
   const std::string contentError = BattleContentError();
   long ran = 0;
+  bool languageOk = true;
   {
     engine::World world;
     engine::InputSystem input(world);
     engine::RenderSystem render;
     world.AddSystem(&input);
     world.AddSystem(&render);
+    engine::AudioSystem audio(world);
     if (!contentError.empty()) {
       engine::Log::Error("The game cannot start: " + contentError);
       BuildRefusalScene(world, "The game cannot start: " + contentError);
@@ -107,14 +135,17 @@ int RunWindow(int64_t frames) {
     } else {
       RegisterScenes(world);
       world.LoadSceneNow("Boot");
+      languageOk = ApplyLanguage(language);
       // The menu has nothing to draw yet: a camera kept across scenes shows its clear colour.
       engine::GameObject* camera = world.CreateObject("Main Camera");
       camera->AddComponent<engine::Camera>();
+      camera->AddComponent<engine::AudioListener>();
       camera->DontDestroyOnLoad();
-      ran = engine::RunWindowed(world, *device, frames);
+      if (languageOk) ran = engine::RunWindowed(world, *device, frames);
     }
   }
   engine::RenderBackend::SetCurrent(nullptr);
+  if (!languageOk) return 2;
   engine::Log::Info("Ironfield ran " + std::to_string(ran) + " frames in a window.");
   return contentError.empty() ? 0 : 3;
 }
@@ -134,9 +165,19 @@ int main(int argc, char** argv) {
 
   engine::Prefs::Store().Open(engine::PreferenceStore::DefaultFile());
   InstallEngineHooks();
+  ServiceTemplates::Register(content::GameFolder());
+  InstallBattleHandOver();
+  // A window plays sound when a device opens; headless runs are silent by design.
+  if (options.battleFile.empty() && !options.headless) engine::AudioDevice::Open();
+  else engine::AudioDevice::OpenNull(engine::AudioDevice::kDefaultVoices, "running headless");
+  Game::InitAudioListaner();
+  SoundTemplates::Register(content::audio::Folder());
+  // Nothing is drawn headless: templates carry their named parts but no meshes.
+  if (options.headless || !options.battleFile.empty()) content::models::SetLooks(false);
   int rc = !options.battleFile.empty() ? RunBattle(options)
-           : options.headless          ? RunHeadless(options.frames)
-                                       : RunWindow(options.frames);
+           : options.headless          ? RunHeadless(options.frames, options.language)
+                                       : RunWindow(options.frames, options.language);
   engine::Prefs::Save();
+  engine::AudioDevice::Close();
   return rc;
 }

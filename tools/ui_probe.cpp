@@ -1,7 +1,8 @@
 // Renders an interface test screen offscreen and writes it to a PNG, to look at
 // the toolkit's elements on a machine without a display.
 //
-//   ui-probe --screen quads --out FILE.png [--width W] [--height H]
+//   ui-probe --screen quads|controls|screens --out FILE.png [--width W] [--height H]
+//            [--after SECONDS] [--safe-left PX]
 //
 // Screens: quads (plain quads, nine-slices of three sizes, three-slices, a
 // frame, cut bars, overlapping layers and a hidden element); controls (views,
@@ -17,6 +18,7 @@
 
 #include "content/ui/ButtonLooks.h"
 #include "content/ui/InterfaceRoot.h"
+#include "content/ui/ScreenBuilder.h"
 #include "content/ui/UIFactory.h"
 #include "engine/app/application.h"
 #include "engine/app/input.h"
@@ -45,6 +47,8 @@ struct Probe {
   UIManager* manager;
   // Run after the first frame (injected input that needs registered listeners).
   std::function<void()> afterFirstFrame;
+  // Run before every frame with the time since the first one.
+  std::function<void(float)> beforeFrame;
 
   UIElement* Element(engine::Transform* parent, const char* name, Vector3 pos) {
     return ui::CreateElementObject(parent, name, pos)->AddComponent<UIElement>();
@@ -274,9 +278,63 @@ void ControlsScreen(Probe& p) {
   };
 }
 
+void ScreensScreen(Probe& p) {
+  using A = RelativeLayout::Rule::Alignment;
+  engine::Transform* r = p.root;
+  UIStatesController* states = ui::MakeStatesController(r);
+
+  // The main screen: a frame around the usable area, a top bar, buttons pinned to the four corners.
+  UIScreen* main = ui::MakeScreen(r, "Main", {0, 0, 5});
+  engine::Transform* m = &main->view->transform();
+  engine::GameObject* frame = ui::CreateElementObject(m, "frame", {0, 0, 3});
+  ui::AddFrame(*frame, {100, 100}, {12, 12}, "frame", {0.5f, 0.6f, 0.7f, 1});
+  auto* border = frame->AddComponent<UIBorder>();
+  border->manager = p.manager;
+  border->autoResize = true;
+  UIContainer* bar = ui::AddGroup(m, "top bar", {0, 0, 2});
+  ui::AddPanel(&bar->transform(), "panel", {}, {420, 56});
+  ui::AddLabel(&bar->transform(), "title", {0, 0, -0.5f}, "Ironfield — Железное поле", 22);
+  ui::Pin(bar->gameObject(), A::Top, 36);
+  struct Corner {
+    const char* name;
+    A horizontal, vertical;
+  };
+  for (Corner c : {Corner{"Menu", A::Left, A::Top}, Corner{"Pause", A::Right, A::Top},
+                   Corner{"Build", A::Left, A::Bottom}, Corner{"Units", A::Right, A::Bottom}}) {
+    UIButton* b = ui::MakeTextButton(m, c.name, {0, 0, 1}, {120, 48}, c.name);
+    ui::Pin(b->gameObject(), c.horizontal, 76);
+    ui::Pin(b->gameObject(), c.vertical, 40);
+  }
+  ui::AddLabel(m, "hint", {0, -200, 1}, "the dialog appears at 0.2 s", 16, engine::TextAnchor::MiddleCenter,
+               engine::TextAlignment::Center, {0.75f, 0.8f, 0.88f, 1});
+
+  // The dialog: a panel with a question and two buttons, fading and growing in over 0.5 s.
+  UIScreen* dialog = ui::MakeScreen(r, "Dialog", {0, 0, 2});
+  engine::Transform* d = &dialog->view->transform();
+  ui::AddPanel(d, "panel", {0, 0, 1}, {380, 200});
+  ui::AddLabel(d, "question", {0, 45, 0.5f}, "Surrender the battle?\nСдаться?", 20);
+  ui::MakeTextButton(d, "Yes", {-90, -55, 0.5f}, {140, 48}, "Yes / Да");
+  ui::MakeTextButton(d, "No", {90, -55, 0.5f}, {140, 48}, "No / Нет");
+  dialog->appearAnimation = ui::MakeFadeScale(*dialog, 0.5f, 0, 1, 0.6f, 1);
+  dialog->disappearAnimation = ui::MakeFade(*dialog, 0.2f, 1, 0);
+  ui::CollectFades(*dialog);
+  dialog->SetShow(false);
+
+  ui::AddState(*states, "Main", {main});
+  ui::AddState(*states, "Dialog", {main, dialog});
+  ui::AddState(*states, "None", {});
+  p.beforeFrame = [states, shown = false](float time) mutable {
+    if (!shown && time >= 0.2f - 1e-4f) {
+      shown = true;
+      states->Show("Dialog");
+    }
+  };
+}
+
 int Usage() {
   std::fprintf(stderr,
-               "usage: ui-probe --screen quads|controls --out FILE.png [--width W] [--height H] (16..8192 pixels)\n");
+               "usage: ui-probe --screen quads|controls|screens --out FILE.png [--width W] [--height H]\n"
+               "                [--after SECONDS] [--safe-left PX]   (16..8192 pixels, 0..60 seconds)\n");
   return 2;
 }
 
@@ -285,6 +343,8 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string out, screen;
   int width = 1280, height = 720;
+  double after = 0;
+  int safeLeft = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc)
@@ -295,13 +355,19 @@ int main(int argc, char** argv) {
       width = std::atoi(argv[++i]);
     else if (a == "--height" && i + 1 < argc)
       height = std::atoi(argv[++i]);
+    else if (a == "--after" && i + 1 < argc)
+      after = std::atof(argv[++i]);
+    else if (a == "--safe-left" && i + 1 < argc)
+      safeLeft = std::atoi(argv[++i]);
     else
       return Usage();
   }
   const std::map<std::string, std::function<void(Probe&)>> screens = {{"quads", QuadsScreen},
-                                                                              {"controls", ControlsScreen}};
+                                                                              {"controls", ControlsScreen},
+                                                                              {"screens", ScreensScreen}};
   auto chosen = screens.find(screen);
-  if (out.empty() || chosen == screens.end() || width < 16 || height < 16 || width > 8192 || height > 8192)
+  if (out.empty() || chosen == screens.end() || width < 16 || height < 16 || width > 8192 || height > 8192 ||
+      !(after >= 0 && after <= 60) || safeLeft < 0 || safeLeft >= width)
     return Usage();
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
@@ -316,6 +382,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::Screen::SetSize(width, height);
+  engine::Screen::SetSafeArea({static_cast<float>(safeLeft), 0, static_cast<float>(width - safeLeft),
+                               static_cast<float>(height)});
   InstallEngineHooks();
   engine::GlRenderer renderer(device.get());
   engine::RenderBackend::SetCurrent(&renderer);
@@ -332,12 +400,17 @@ int main(int argc, char** argv) {
     main->backgroundColor = {0.07f, 0.08f, 0.1f, 1};
     main->cullingMask &= ~((1u << UIElement::UI_LAYER) | (1u << UIElement::INVISIBLE_LAYER));
     UIManager* manager = ui::BuildInterfaceRoot(world);
-    Probe probe{world, &manager->transform(), manager, {}};
+    Probe probe{world, &manager->transform(), manager, {}, {}};
     chosen->second(probe);
-    world.Frame();
-    if (probe.afterFirstFrame) {
-      probe.afterFirstFrame();
+    // Fixed frames of 1/30 s; the last one drawn is the first at or after --after.
+    int frames = static_cast<int>(std::ceil(after * 30 - 1e-6));
+    for (int f = 0; f <= frames; ++f) {
+      if (probe.beforeFrame) probe.beforeFrame(static_cast<float>(f) / 30.0f);
       world.Frame();
+      if (f == 0 && probe.afterFirstFrame) {
+        probe.afterFirstFrame();
+        world.Frame();
+      }
     }
     drawCalls = renderer.drawCalls();
     written = engine::RenderSystem::CaptureScreenshot(out);

@@ -268,8 +268,10 @@ std::vector<engine::Transform*> BuildModel(const Model& model, engine::Transform
     engine::Transform* t = nullptr;
     for (engine::Transform* c : under.children())
       if (c->gameObject().name() == p.name) t = c;
+    const bool placed = t && std::find(options.keepPlacement.begin(), options.keepPlacement.end(), p.name) !=
+                                 options.keepPlacement.end();
     if (!t) t = &engine::GameObject::Create(p.name, &under)->transform();
-    t->SetLocalPositionAndRotation(p.position, Quaternion::Euler(p.euler));
+    if (!placed) t->SetLocalPositionAndRotation(p.position, Quaternion::Euler(p.euler));
     if (p.mesh && options.looks) AddLooks(t->gameObject(), p, options);
     made[i] = t;
   }
@@ -277,8 +279,10 @@ std::vector<engine::Transform*> BuildModel(const Model& model, engine::Transform
 }
 
 engine::GameObject* BuildDebris(const Model& model, engine::Transform& parent, const BuildOptions& options,
-                                const std::string& under, const std::string& groupName) {
+                                const std::string& under, const std::string& groupName,
+                                const std::string& without) {
   const int top = under.empty() ? -1 : model.Find(under);
+  const int left = without.empty() ? -1 : model.Find(without);
   engine::GameObject* group =
       engine::GameObject::Create(groupName.empty() ? model.name + ".Debris" : groupName, &parent);
   // Pieces sit where they sit in the model, relative to the group (the top part's place when limited).
@@ -286,6 +290,7 @@ engine::GameObject* BuildDebris(const Model& model, engine::Transform& parent, c
   for (size_t i = 0; i < model.parts.size(); ++i) {
     const ModelPart& p = model.parts[i];
     if (!p.mesh || p.shadow || (top >= 0 && !Under(model, static_cast<int>(i), top))) continue;
+    if (left >= 0 && Under(model, static_cast<int>(i), left)) continue;
     const Matrix4x4 m = origin * model.PartMatrix(static_cast<int>(i));
     engine::GameObject* piece = engine::GameObject::Create(p.name, &group->transform());
     // The placement matrices hold no scale, so the rotation is the matrix's upper 3 x 3.

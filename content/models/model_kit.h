@@ -124,6 +124,10 @@ struct BuildOptions {
   std::shared_ptr<engine::Material> material;
   /// Renderers made, for colour schemes and visibility switches.
   std::vector<engine::Renderer*>* renderers = nullptr;
+  /// Parts that, when the object already has them, keep the place it gave them
+  /// (the frames a template positions from its authored figures); every other
+  /// part takes the model's place (muzzles and fire points belong to the model).
+  std::vector<std::string> keepPlacement;
 };
 
 /// Creates the model's parts under parent, reusing children of the same name that
@@ -133,10 +137,13 @@ std::vector<engine::Transform*> BuildModel(const Model& model, engine::Transform
 
 /// The model broken into pieces for an explosion: one object per meshed part,
 /// each a direct child of the returned object at the part's place in the model.
-/// under limits it to that part and the parts below it (empty: all of them).
-/// The group is named groupName (default: the model's name and ".Debris").
+/// under limits it to that part and the parts below it (empty: all of them),
+/// without leaves that part and the parts below it out. The group is named
+/// groupName (default: the model's name and ".Debris"). A turret breaks into
+/// two groups: its base without "Head", and "GunDebris" under "Head".
 engine::GameObject* BuildDebris(const Model& model, engine::Transform& parent, const BuildOptions& options,
-                                const std::string& under = {}, const std::string& groupName = {});
+                                const std::string& under = {}, const std::string& groupName = {},
+                                const std::string& without = {});
 
 /// The half-transparent dark material of ground shadows.
 std::shared_ptr<engine::Material> ShadowMaterial();

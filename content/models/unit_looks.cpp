@@ -30,6 +30,8 @@ Fitted Fit(const Model& model, engine::Transform& under, int faction, Role role 
   options.looks = gLooks;
   options.material = FactionColors::Default().Material(role, faction);
   options.renderers = &f.schemes;
+  // The templates place these frames from their authored figures; the model hangs on them.
+  options.keepPlacement = {"Model", "Head", "Root", "WeaponRoot", "View", "Shadow"};
   BuildModel(model, under, options);
   if (gLooks)
     for (engine::Renderer* r : under.gameObject().GetComponentsInChildren<engine::Renderer>(true)) f.all.push_back(r);
@@ -58,13 +60,8 @@ void DressPlatform(engine::GameObject& root, const Model& model, int faction) {
 }
 
 void DressWeapon(engine::GameObject& root, const Model& model, int faction) {
-  engine::Transform* weaponRoot = root.transform().Find("Root");
-  if (!weaponRoot) return;
   // The template places its Root at the platform's mount height; the model fits around it.
-  const engine::Vector3 mount = weaponRoot->localPosition();
-  Fitted f = Fit(model, root.transform(), faction);
-  weaponRoot->SetLocalPosition(mount);
-  DressComponent(root, f);
+  DressComponent(root, Fit(model, root.transform(), faction));
 }
 
 void DressCrate(engine::GameObject& root, const Model& model, int faction) {

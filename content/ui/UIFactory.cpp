@@ -95,6 +95,10 @@ const std::shared_ptr<engine::Font>& InterfaceFont() {
   return font;
 }
 
+UIContainer* AddGroup(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition) {
+  return CreateElementObject(parent, name, localPosition)->AddComponent<UIContainer>();
+}
+
 UIView* AddView(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition,
                 engine::Vector2 size, const std::string& image, engine::Color color) {
   engine::GameObject* o = CreateElementObject(parent, name, localPosition);

@@ -42,6 +42,10 @@ MutablePlaneEditor* AddCut(engine::GameObject& object, engine::Vector2 size, con
 inline constexpr int kFontPixels = 48;
 const std::shared_ptr<engine::Font>& InterfaceFont();
 
+/// A container: an element whose show reaches the elements of its children.
+/// Group whatever a screen shows and hides together under one.
+UIContainer* AddGroup(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition = {});
+
 /// A view: an element with a plane image.
 UIView* AddView(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition,
                 engine::Vector2 size, const std::string& image, engine::Color color = engine::Color::white());

@@ -49,7 +49,17 @@ std::optional<AISettings::Modules> AISettings::ParseModules(std::string_view tex
                                                             std::string* error) {
   Modules modules;
   if (!engine::json::ReadStrict(text, modules, source, error)) return std::nullopt;
-  if (!(modules.analyser.analyseRange > 0)) return Refuse<Modules>(error, source + ": analyser.analyseRange must be above 0");
+  auto refuse = [&](const std::string& why) { return Refuse<Modules>(error, source + ": " + why); };
+  if (!(modules.analyser.analyseRange > 0)) return refuse("analyser.analyseRange must be above 0");
+  for (auto [name, range] : {std::pair<const char*, AIData::IntRange>{"scoutSquadSize", modules.commander.scoutSquadSize},
+                             {"assaultSquadSize", modules.commander.assaultSquadSize}}) {
+    if (range.min < 1) return refuse(std::string("commander.") + name + ".min must be at least 1");
+    if (range.max < range.min) return refuse(std::string("commander.") + name + ".max must be at least " + name + ".min");
+  }
+  const AISettings::Squad& squad = modules.squad;
+  for (auto [name, value] : {std::pair<const char*, float>{"defaultVision", squad.defaultVision},
+                             {"defenceVision", squad.defenceVision}, {"targetRange", squad.targetRange}})
+    if (!(value > 0)) return refuse(std::string("squad.") + name + " must be above 0");
   return modules;
 }
 

@@ -23,11 +23,13 @@ bool ReadNumber(const std::string& text, double& value) {
 }  // namespace
 
 std::string CommandLine::Usage() {
-  return "usage: game [--headless] [--frames N]\n"
+  return "usage: game [--headless] [--frames N] [--language N]\n"
          "       game --headless --battle FILE.json [--seed K] [--max-minutes M] [--summary FILE.json]\n"
          "  --headless        run without a window or sound\n"
          "  --frames N        stop after N frames, N from 1 to 2147483647\n"
          "                    (default: 60 headless, until the window is closed otherwise)\n"
+         "  --language N      show the texts in language N for this run only (0 English, 1 Russian);\n"
+         "                    a language the game lacks is refused\n"
          "  --battle FILE     run the battle set up in FILE (a hand-over configuration) to its end\n"
          "  --seed K          seed of the battle's random numbers, K from 0 to 4294967295 (default 1)\n"
          "  --max-minutes M   stop an unfinished battle after M game minutes, M from 0.001 (one\n"
@@ -49,7 +51,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string* error
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool takesValue = a == "--frames" || a == "--battle" || a == "--seed" || a == "--max-minutes" ||
-                            a == "--summary";
+                            a == "--summary" || a == "--language";
     if (takesValue && i + 1 >= args.size()) return fail(a + " needs a value");
     if (a == "--help" || a == "-h") {
       help = true;
@@ -77,6 +79,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string* error
         return fail("--max-minutes takes a number of game minutes from 0.001 (one physics step) to 1440 (a day): " +
                     text);
       maxMinutes = m;
+    } else if (a == "--language") {
+      const std::string& text = args[++i];
+      uint64_t n = 0;
+      if (!ReadWhole(text, n) || n > static_cast<uint64_t>(MAX_LANGUAGE))
+        return fail("--language takes a language number (0 English, 1 Russian): " + text);
+      language = static_cast<int>(n);
     } else if (a == "--summary") {
       summaryFile = args[++i];
       if (summaryFile.empty()) return fail("--summary needs a file name");

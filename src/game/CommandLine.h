@@ -22,6 +22,9 @@ struct CommandLine {
   std::string summaryFile;
   uint32_t seed = 1;
   double maxMinutes = 30;
+  /// The texts' language for this run only (not stored); -1 keeps the stored one.
+  int language = -1;
+  static constexpr int MAX_LANGUAGE = 1000;
 
   /// Reads the arguments after the program's name; false with the message when
   /// one cannot be read, is out of range, lacks its value or is unknown.

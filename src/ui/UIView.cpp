@@ -149,13 +149,30 @@ MeshEditor* UIBorder::meshEditor() const {
 }
 
 void UIBorder::Start() {
-  if (autoResize && manager) Resize();
+  UIManager* m = manager.get();
+  if (!autoResize || !m) return;
+  Resize();
+  subscribed_ = m;
+  layoutId_ = m->onLayoutChanged.Add(this, [this] {
+    if (autoResize) Resize();
+  });
+}
+
+void UIBorder::OnDestroy() {
+  if (UIManager* m = subscribed_.get()) m->onLayoutChanged.Remove(layoutId_);
 }
 
 void UIBorder::Resize() {
   UIManager* m = manager.get();
   MeshEditor* e = meshEditor();
-  if (m && e) e->SetSize(m->layoutScreen());
+  if (!m || !e) return;
+  e->SetSize(m->layoutScreen());
+  if (!placed_) {
+    placed_ = true;
+    origin_ = position();
+  }
+  engine::Vector2 shift = m->layoutOffset();
+  SetPosition({origin_.x + shift.x, origin_.y + shift.y, origin_.z});
 }
 
 // --- UIMeshElement ---

@@ -117,14 +117,22 @@ class UIBorder : public UIElement {
   bool autoResize = false;
 
   MeshEditor* meshEditor() const;
-  /// The mesh editor's size becomes the manager's usable area.
+  /// The mesh editor's size becomes the manager's usable area; with a one-sided
+  /// safe-area inset the border also moves by the usable area's offset, from
+  /// where it stood before its first resize.
   void Resize();
 
  protected:
+  /// Resizes once, and again whenever the window is resized.
   void Start() override;
+  void OnDestroy() override;
 
  private:
   mutable engine::Ref<MeshEditor> meshEditorPointer;
+  engine::Ref<UIManager> subscribed_;
+  uint64_t layoutId_ = 0;
+  bool placed_ = false;
+  engine::Vector3 origin_;
 };
 
 /// Fades a mesh through the alpha of its vertex colours.

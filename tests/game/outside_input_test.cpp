@@ -60,8 +60,10 @@ class OutsideInputTest : public ::testing::Test {
 
   /// Runs the game with these arguments and extra environment; a run past
   /// `seconds` is killed (and reported as hung); `stopAfter` > 0 sends SIGTERM then.
+  /// Runs the game; with stopAfter, SIGTERM goes that many seconds after start, or, with
+  /// stopOnText, that many seconds after the game has written that text to its standard error.
   Outcome Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, double seconds = 60,
-              double stopAfter = 0) {
+              double stopAfter = 0, const std::string& stopOnText = {}) {
     std::vector<std::string> argv{IRONFIELD_GAME_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> envs{"XDG_DATA_HOME=" + (dir / "xdg").string(), "SDL_VIDEODRIVER=offscreen"};
@@ -90,11 +92,15 @@ class OutsideInputTest : public ::testing::Test {
     posix_spawn_file_actions_destroy(&files);
     const auto start = std::chrono::steady_clock::now();
     bool stopped = false;
+    double textSeenAt = -1;
     int status = 0;
     for (;;) {
       if (::waitpid(pid, &status, WNOHANG) == pid) break;
       const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      if (stopAfter > 0 && !stopped && elapsed >= stopAfter) {
+      if (textSeenAt < 0 && !stopOnText.empty() && Slurp(errFile).find(stopOnText) != std::string::npos)
+        textSeenAt = elapsed;
+      if (!stopped && ((stopAfter > 0 && stopOnText.empty() && elapsed >= stopAfter) ||
+                       (textSeenAt >= 0 && elapsed >= textSeenAt + stopAfter))) {
         ::kill(pid, SIGTERM);
         stopped = true;
       }
@@ -104,7 +110,7 @@ class OutsideInputTest : public ::testing::Test {
         ::waitpid(pid, &status, 0);
         break;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::this_thread::sleep_for(std::chrono::milliseconds(stopOnText.empty() || stopped ? 10 : 1));
     }
     o.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     o.out = Slurp(outFile);
@@ -232,12 +238,13 @@ TEST_F(OutsideInputTest, APreferenceFifoDoesNotHangTheStart) {
 }
 
 TEST_F(OutsideInputTest, ATerminatedBattleWritesItsSummarySoFar) {
-  // A day-long cap: nothing ends this battle but the signal.
+  // The bots on the largest map take minutes of game time to settle it (a third of a
+  // second here); the signal comes 20 ms after the battle has started.
   const fs::path summary = dir / "summary.json";
   const fs::path battle = WriteFile(
       "long.json", R"({"size":2,"resources":1500,"demo":true,"enemies":[{"faction":0},{"faction":1}]})");
   Outcome o = Run({"--headless", "--battle", battle.string(), "--max-minutes", "1440", "--summary", summary.string()},
-                  {}, 60, 1.5);
+                  {}, 60, 0.02, "is set up and under way");
   EXPECT_FALSE(o.hung);
   EXPECT_EQ(o.code, 128 + SIGTERM) << o.err;
   for (const std::string& text : {o.out, Slurp(summary)}) {

@@ -284,6 +284,8 @@ class StagedBattle {
     SinglePlayerScenario::gameConfigSource = [this] { return &config_; };
     RegisterScenes(world);
     world.LoadSceneNow("Map");
+    // The stage commands every unit: the corporations get controllers that do nothing of their own.
+    if (SinglePlayerScenario* s = FindBattleScenario()) s->botPrefab = nullptr;
     world.Frame();  // the scenario sets the battle up before its first step
     scenario = FindBattleScenario();
     map = Map::Find();
@@ -333,11 +335,14 @@ class StagedBattle {
     return map->MapToWorldPoint(p, true);
   }
 
-  /// A camera at the battle camera's angle looking at the stage's cell.
-  engine::Camera* AddCamera() {
+  /// A camera at the battle camera's angle looking at the stage's cell, or
+  /// (wholeMap) at the map's centre from far enough to see all of it.
+  engine::Camera* AddCamera(bool wholeMap = false) {
     engine::GameObject* o = world.CreateObject("Main Camera");
-    const engine::Vector3 target = WorldPoint(stage_.lookAt, stage_.lookFaction);
-    const float distance = 9 + 26 * stage_.zoom;
+    const int n = map->data().size;
+    const engine::Vector3 target = wholeMap ? WorldPoint({false, -1, n / 2, n / 2}, -1)
+                                            : WorldPoint(stage_.lookAt, stage_.lookFaction);
+    const float distance = wholeMap ? 1.6f * static_cast<float>(n) : 9 + 26 * stage_.zoom;
     o->transform().SetEulerAngles({55, 0, 0});
     o->transform().SetPosition(target - o->transform().forward() * distance);
     auto* cam = o->AddComponent<engine::Camera>();

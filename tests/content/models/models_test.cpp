@@ -140,6 +140,9 @@ TEST(ModelsTest, DebrisPiecesAreDirectChildrenWhereThePartsStand) {
   EXPECT_EQ(gun->name(), "GunDebris");
   ASSERT_EQ(gun->transform().childCount(), 1);
   EXPECT_EQ(gun->transform().GetChild(0)->localPosition(), Vector3::zero()) << "the head is the group's origin";
+  GameObject* base = models::BuildDebris(turret, holder->transform(), options, {}, "Debris", "Head");
+  ASSERT_EQ(base->transform().childCount(), 1);
+  EXPECT_EQ(base->transform().GetChild(0)->gameObject().name(), "Model");
   GameObject* all = models::BuildDebris(*models::Find("Legs"), holder->transform(), options);
   // Every meshed part but the ground shadow, each right under the group, at its place in the model.
   ASSERT_EQ(all->transform().childCount(), 3);
@@ -148,6 +151,26 @@ TEST(ModelsTest, DebrisPiecesAreDirectChildrenWhereThePartsStand) {
     EXPECT_NE(piece->gameObject().GetComponent<engine::MeshRenderer>(), nullptr);
   }
   EXPECT_EQ(all->transform().Find("LeftLeg")->localPosition(), (Vector3{-0.52f, 1.0f, 0}));
+}
+
+TEST(ModelsTest, AModelFitsOntoTheNamedPointsATemplateAlreadyHas) {
+  engine::World world;
+  GameObject* root = world.CreateObject("turret");
+  GameObject* head = GameObject::Create("Head", &root->transform());
+  head->transform().SetLocalPosition({0, 2, 0});  // a template's own figure for its head
+  GameObject::Create("FirePoint0", &head->transform())->transform().SetLocalPosition({5, 5, 5});
+  models::BuildOptions options;
+  options.keepPlacement = {"Head"};
+  const models::Model& turret = *models::Find("Turret");
+  models::BuildModel(turret, root->transform(), options);
+  int heads = 0;
+  for (Transform* c : root->transform().children()) heads += c->gameObject().name() == "Head" ? 1 : 0;
+  EXPECT_EQ(heads, 1) << "the head is reused, not made twice";
+  EXPECT_EQ(head->transform().localPosition(), (Vector3{0, 2, 0})) << "the template's frame keeps its place";
+  // The fire point moves to the model's muzzle, which rides on the head.
+  const models::ModelPart& muzzle = turret.parts[static_cast<size_t>(turret.Find("FirePoint0"))];
+  EXPECT_EQ(head->transform().Find("FirePoint0")->localPosition(), muzzle.position);
+  EXPECT_NE(head->GetComponent<engine::MeshRenderer>(), nullptr);
 }
 
 // --- the templates ---
