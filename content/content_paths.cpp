@@ -14,6 +14,7 @@ std::filesystem::path Directory() {
 
 std::filesystem::path MapSetsFile() { return Directory() / "maps" / "map_sets.json"; }
 std::filesystem::path TechnologiesFolder() { return Directory() / "technologies"; }
+std::filesystem::path GameFolder() { return Directory() / "game"; }
 std::filesystem::path UnitSettingsFile() { return Directory() / "units" / "units.json"; }
 
 std::optional<Map::MapConfigsManager> LoadMapSets(std::string* error) {

@@ -21,6 +21,8 @@ std::filesystem::path Directory();
 std::filesystem::path MapSetsFile();
 /// technologies/ of the content folder.
 std::filesystem::path TechnologiesFolder();
+/// game/ of the content folder: the persistent holders' templates and the texts.
+std::filesystem::path GameFolder();
 /// units/units.json of the content folder.
 std::filesystem::path UnitSettingsFile();
 

@@ -1,13 +1,17 @@
 // The game's entry point.
-#include <cmath>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
-#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/audio/SoundContent.h"
 #include "engine/app/application.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
@@ -18,38 +22,50 @@
 #include "engine/render/render_backend.h"
 #include "engine/core/json.h"
 #include "engine/core/json_strict.h"
+#include "content/models/unit_looks.h"
+#include "game/BattleScene.h"
+#include "game/CommandLine.h"
 #include "game/EngineHooks.h"
 #include "game/HeadlessBattle.h"
+#include "game/RefusalScene.h"
 #include "game/Scenes.h"
+#include "game/ServiceTemplates.h"
+#include "content/content_paths.h"
+#include "game/SoundTemplates.h"
+#include "foundation/Game.h"
 
 namespace {
-void Usage() {
-  std::printf(
-      "usage: game [--headless] [--frames N]\n"
-      "       game --headless --battle FILE.json [--seed K] [--max-minutes M] [--summary FILE.json]\n"
-      "  --headless        run without a window or sound\n"
-      "  --frames N        stop after N frames\n"
-      "  --battle FILE     run the battle set up in FILE (a hand-over configuration) to its end\n"
-      "  --seed K          seed of the battle's random numbers (default 1)\n"
-      "  --max-minutes M   stop an unfinished battle after M game minutes (default 30)\n"
-      "  exit code 2: the command line or the battle file cannot be used (the message says where)\n"
-      "  exit code 3: the battle could not be set up (more participants than starting bases)\n"
-      "  --summary FILE    write the battle's summary there as well as to the standard output\n"
-      "  (SDL_VIDEODRIVER=offscreen draws with no display)\n");
+/// How long a window shows why the game cannot start: ten seconds at 30 frames a second.
+constexpr int64_t REFUSAL_FRAMES = 300;
+// The signal that asked a headless battle to stop, or 0.
+volatile std::sig_atomic_t gStopSignal = 0;
+extern "C" void OnStopSignal(int signal) { gStopSignal = signal; }
+
+/// The language asked for on the command line, for this run only.
+bool ApplyLanguage(int language) {
+  if (language < 0) return true;
+  std::string error;
+  if (ServiceTemplates::UseLanguageForThisRun(language, &error)) return true;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return false;
 }
 
-int RunHeadless(long frames) {
+int RunHeadless(int64_t frames, int language) {
   engine::World world;
+  engine::AudioSystem audio(world);
   RegisterScenes(world);
   world.LoadSceneNow("Boot");
+  if (!ApplyLanguage(language)) return 2;
   if (frames < 0) frames = 60;
   world.RunFrames(static_cast<int>(frames));
   engine::Log::Info("Ironfield ran headless for " + std::to_string(frames) + " frames, ending in the scene \"" +
                     world.activeSceneName() + "\".");
+  engine::Application::NotifyQuitting();
   return 0;
 }
 
-int RunBattle(const std::string& file, unsigned long seed, double maxMinutes, const std::string& summaryFile) {
+int RunBattle(const CommandLine& options) {
+  const std::string& file = options.battleFile;
   std::string text, why;
   if (!engine::json::ReadTextFile(file, BattleConfigLimits::MAX_FILE_BYTES, text, &why)) {
     engine::Log::Error(file + ": " + why);
@@ -61,23 +77,37 @@ int RunBattle(const std::string& file, unsigned long seed, double maxMinutes, co
     engine::Log::Error(error);
     return 2;
   }
-  battle.seed = static_cast<uint32_t>(seed);
-  battle.maxMinutes = maxMinutes;
+  battle.seed = options.seed;
+  battle.maxMinutes = options.maxMinutes;
+  // SIGINT and SIGTERM stop the battle where it stands; its summary is still written.
+  battle.stopRequested = [] { return gStopSignal != 0; };
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  bool started = false;
+  battle.everyFrame = [&file, &started](engine::World&) {
+    if (!started) engine::Log::Info("The battle of " + file + " is set up and under way.");
+    started = true;
+  };
   BattleSummary result = battle.Run();
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   std::string summary = engine::json::ToJson(result);
   std::printf("%s\n", summary.c_str());
-  if (!summaryFile.empty()) {
-    std::ofstream out(summaryFile, std::ios::binary | std::ios::trunc);
+  std::fflush(stdout);
+  if (!options.summaryFile.empty()) {
+    std::ofstream out(options.summaryFile, std::ios::binary | std::ios::trunc);
     out << summary << "\n";
+    out.close();
     if (!out) {
-      engine::Log::Error("cannot write " + summaryFile);
+      engine::Log::Error("cannot write " + options.summaryFile);
       return 1;
     }
   }
+  if (result.interrupted) return 128 + static_cast<int>(gStopSignal);
   return result.refused ? 3 : 0;
 }
 
-int RunWindow(long frames) {
+int RunWindow(int64_t frames, int language) {
   engine::GlDevice::Options options;
   auto device = engine::GlDevice::Create(options);
   if (!device) {
@@ -87,74 +117,67 @@ int RunWindow(long frames) {
   }
   engine::GlRenderer renderer(device.get());
   engine::RenderBackend::SetCurrent(&renderer);
+  // Content that cannot be loaded is told in the window, which then closes by itself.
+  const std::string contentError = BattleContentError();
   long ran = 0;
+  bool languageOk = true;
   {
     engine::World world;
     engine::InputSystem input(world);
     engine::RenderSystem render;
     world.AddSystem(&input);
     world.AddSystem(&render);
-    RegisterScenes(world);
-    world.LoadSceneNow("Boot");
-    // The menu has nothing to draw yet: a camera kept across scenes shows its clear colour.
-    engine::GameObject* camera = world.CreateObject("Main Camera");
-    camera->AddComponent<engine::Camera>();
-    camera->DontDestroyOnLoad();
-    ran = engine::RunWindowed(world, *device, frames);
+    engine::AudioSystem audio(world);
+    if (!contentError.empty()) {
+      engine::Log::Error("The game cannot start: " + contentError);
+      BuildRefusalScene(world, "The game cannot start: " + contentError);
+      ran = engine::RunWindowed(world, *device, frames > 0 ? frames : REFUSAL_FRAMES);
+    } else {
+      RegisterScenes(world);
+      world.LoadSceneNow("Boot");
+      languageOk = ApplyLanguage(language);
+      // The menu has nothing to draw yet: a camera kept across scenes shows its clear colour.
+      engine::GameObject* camera = world.CreateObject("Main Camera");
+      camera->AddComponent<engine::Camera>();
+      camera->AddComponent<engine::AudioListener>();
+      camera->DontDestroyOnLoad();
+      if (languageOk) ran = engine::RunWindowed(world, *device, frames);
+    }
   }
   engine::RenderBackend::SetCurrent(nullptr);
+  if (!languageOk) return 2;
   engine::Log::Info("Ironfield ran " + std::to_string(ran) + " frames in a window.");
-  return 0;
+  return contentError.empty() ? 0 : 3;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  long frames = -1;
-  bool headless = false;
-  std::string battleFile, summaryFile;
-  unsigned long seed = 1;
-  double maxMinutes = 30;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      Usage();
-      return 0;
-    } else if (a == "--frames" && i + 1 < argc) {
-      frames = std::strtol(argv[++i], nullptr, 10);
-    } else if (a == "--headless") {
-      headless = true;
-    } else if (a == "--battle" && i + 1 < argc) {
-      battleFile = argv[++i];
-    } else if (a == "--seed" && i + 1 < argc) {
-      char* end = nullptr;
-      const char* text = argv[++i];
-      seed = std::strtoul(text, &end, 10);
-      if (end == text || *end != '\0') {
-        std::fprintf(stderr, "--seed takes a whole number: %s\n", text);
-        return 2;
-      }
-    } else if (a == "--max-minutes" && i + 1 < argc) {
-      char* end = nullptr;
-      const char* text = argv[++i];
-      maxMinutes = std::strtod(text, &end);
-      if (end == text || *end != '\0' || !std::isfinite(maxMinutes) || maxMinutes <= 0 || maxMinutes > 24 * 60) {
-        std::fprintf(stderr, "--max-minutes takes a number of game minutes above 0, at most a day: %s\n", text);
-        return 2;
-      }
-    } else if (a == "--summary" && i + 1 < argc) {
-      summaryFile = argv[++i];
-    } else {
-      std::fprintf(stderr, "unknown option: %s\n", a.c_str());
-      Usage();
-      return 2;
-    }
+  CommandLine options;
+  std::string error;
+  if (!options.Parse(std::vector<std::string>(argv + 1, argv + argc), &error)) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), CommandLine::Usage().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::printf("%s", CommandLine::Usage().c_str());
+    return 0;
   }
 
   engine::Prefs::Store().Open(engine::PreferenceStore::DefaultFile());
   InstallEngineHooks();
-  int rc = !battleFile.empty() ? RunBattle(battleFile, seed, maxMinutes, summaryFile)
-           : headless          ? RunHeadless(frames)
-                               : RunWindow(frames);
+  ServiceTemplates::Register(content::GameFolder());
+  InstallBattleHandOver();
+  // A window plays sound when a device opens; headless runs are silent by design.
+  if (options.battleFile.empty() && !options.headless) engine::AudioDevice::Open();
+  else engine::AudioDevice::OpenNull(engine::AudioDevice::kDefaultVoices, "running headless");
+  Game::InitAudioListaner();
+  SoundTemplates::Register(content::audio::Folder());
+  // Nothing is drawn headless: templates carry their named parts but no meshes.
+  if (options.headless || !options.battleFile.empty()) content::models::SetLooks(false);
+  int rc = !options.battleFile.empty() ? RunBattle(options)
+           : options.headless          ? RunHeadless(options.frames, options.language)
+                                       : RunWindow(options.frames, options.language);
   engine::Prefs::Save();
+  engine::AudioDevice::Close();
   return rc;
 }

@@ -1,19 +1,27 @@
 // Renders an interface test screen offscreen and writes it to a PNG, to look at
 // the toolkit's elements on a machine without a display.
 //
-//   ui-probe --screen quads --out FILE.png [--width W] [--height H]
+//   ui-probe --screen quads|controls|screens --out FILE.png [--width W] [--height H]
+//            [--after SECONDS] [--safe-left PX]
 //
 // Screens: quads (plain quads, nine-slices of three sizes, three-slices, a
-// frame, cut bars, overlapping layers and a hidden element).
+// frame, cut bars, overlapping layers and a hidden element); controls (views,
+// texts in English and Russian, an indicator, bars, a border and every button
+// look in each of its states, one held by an injected touch).
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "content/ui/ButtonLooks.h"
 #include "content/ui/InterfaceRoot.h"
+#include "content/ui/ScreenBuilder.h"
 #include "content/ui/UIFactory.h"
 #include "engine/app/application.h"
+#include "engine/app/input.h"
 #include "engine/core/world.h"
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_renderer.h"
@@ -24,6 +32,7 @@
 #include "ui/UIElement.h"
 #include "ui/UILayer.h"
 #include "ui/UIManager.h"
+#include "ui/UIView.h"
 
 using engine::Color;
 using engine::Vector2;
@@ -35,6 +44,11 @@ namespace {
 struct Probe {
   engine::World& world;
   engine::Transform* root;
+  UIManager* manager;
+  // Run after the first frame (injected input that needs registered listeners).
+  std::function<void()> afterFirstFrame;
+  // Run before every frame with the time since the first one.
+  std::function<void(float)> beforeFrame;
 
   UIElement* Element(engine::Transform* parent, const char* name, Vector3 pos) {
     return ui::CreateElementObject(parent, name, pos)->AddComponent<UIElement>();
@@ -114,8 +128,213 @@ void QuadsScreen(Probe& p) {
   hidden->SetShow(false);
 }
 
+// A small icon painted in code: a checker with a bright ring.
+std::shared_ptr<engine::Texture> ProbeIcon() {
+  auto t = std::make_shared<engine::Texture>(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
+      float r = std::sqrt(dx * dx + dy * dy);
+      Color c = ((x / 8 + y / 8) % 2) ? Color{0.9f, 0.5f, 0.1f, 1} : Color{0.2f, 0.3f, 0.8f, 1};
+      if (r > 11 && r < 14) c = Color::white();
+      if (r >= 15.5f) c = Color::clear();
+      t->SetPixel(x, y, c);
+    }
+  t->Apply();
+  return t;
+}
+
+void ControlsScreen(Probe& p) {
+  engine::Transform* r = p.root;
+  using engine::TextAlignment;
+  using engine::TextAnchor;
+  const Color caption{0.75f, 0.8f, 0.88f, 1};
+  auto Caption = [&](const std::string& text, Vector3 pos) {
+    ui::AddLabel(r, "caption", pos, text, 12, TextAnchor::LowerLeft, TextAlignment::Left, caption);
+  };
+
+  // The screen's border, sized to the usable area before the first frame.
+  engine::GameObject* borderObj = ui::CreateElementObject(r, "border", {0, 0, 9});
+  ui::AddFrame(*borderObj, {100, 100}, {12, 12}, "frame", {0.5f, 0.6f, 0.7f, 1});
+  auto* border = borderObj->AddComponent<UIBorder>();
+  border->manager = p.manager;
+  border->autoResize = true;
+
+  // Left column: a panel of views, an indicator, bars.
+  Caption("views: tinted, textured, half faded", {-550, 290, 5});
+  UIView* panel = ui::AddPanel(r, "panel", {-390, 235, 6}, {330, 100});
+  engine::Transform* pt = &panel->transform();
+  ui::AddView(pt, "tinted", {-110, 0, -0.1f}, {64, 64}, "white", {0.9f, 0.3f, 0.25f, 1});
+  ui::AddIcon(pt, "textured", {0, 0, -0.1f}, {64, 64}, ProbeIcon());
+  UIView* faded = ui::AddView(pt, "faded", {110, 0, -0.1f}, {64, 64}, "white", {0.3f, 0.9f, 0.4f, 1});
+  faded->SetAlphaParam(0.5f);
+
+  Caption("indicator, state 1 of 3", {-550, 160, 5});
+  engine::GameObject* indObj = ui::CreateElementObject(r, "indicator", {-390, 135, 5});
+  auto* indicator = indObj->AddComponent<UIIndicator>();
+  const Color dots[] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.9f, 0.3f, 1}, {0.3f, 0.4f, 1, 1}};
+  for (int i = 0; i < 3; ++i)
+    indicator->states.emplace_back(ui::AddView(&indObj->transform(), "state",
+                                               {-50 + 50 * static_cast<float>(i), 0, 0}, {36, 36}, "color_button",
+                                               dots[i]));
+  indicator->SetState(1);
+
+  Caption("bars 0, 0.3, 1 from the left, then from the right", {-550, 90, 5});
+  const float values[] = {0, 0.3f, 1};
+  for (int i = 0; i < 6; ++i) {
+    float y = 65 - 30.0f * static_cast<float>(i);
+    ui::AddView(r, "track", {-390, y, 6}, {300, 18}, "white", {0.1f, 0.12f, 0.16f, 1});
+    ui::AddLinearBar(r, "bar", {-390, y, 5}, {300, 18}, values[i % 3],
+                     i < 3 ? MutablePlaneEditor::UVAnchor::Left : MutablePlaneEditor::UVAnchor::Right,
+                     {0.35f, 0.8f, 0.45f, 1});
+  }
+
+  // Texts at three sizes.
+  Caption("texts at 14, 20 and 28 units", {-550, -120, 5});
+  float y = -140;
+  for (float size : {14.0f, 20.0f, 28.0f}) {
+    ui::AddLabel(r, "size", {-550, y, 5}, "Ironfield: hold the line", size, TextAnchor::UpperLeft,
+                 TextAlignment::Left);
+    ui::AddLabel(r, "size", {-550, y - size * 1.2f, 5}, "Железное поле: держать строй", size, TextAnchor::UpperLeft,
+                 TextAlignment::Left, {1, 0.85f, 0.35f, 1});
+    y -= size * 2.6f;
+  }
+
+  // Middle column: the nine anchors (a dot marks each anchor point) and the three alignments.
+  Caption("anchors (the dot is the text's position)", {-190, 290, 5});
+  const TextAnchor anchors[] = {TextAnchor::UpperLeft,  TextAnchor::UpperCenter,  TextAnchor::UpperRight,
+                                TextAnchor::MiddleLeft, TextAnchor::MiddleCenter, TextAnchor::MiddleRight,
+                                TextAnchor::LowerLeft,  TextAnchor::LowerCenter,  TextAnchor::LowerRight};
+  const char* anchorNames[] = {"Upper Left", "Верх", "Upper Right", "Middle Left", "Центр",
+                               "Middle Right", "Lower Left", "Низ", "Lower Right"};
+  for (int i = 0; i < 9; ++i) {
+    Vector3 pos{-180 + 150.0f * static_cast<float>(i % 3), 245 - 55.0f * static_cast<float>(i / 3), 5};
+    ui::AddView(r, "dot", {pos.x, pos.y, 4}, {5, 5}, "white", {1, 0.2f, 0.2f, 1});
+    ui::AddLabel(r, "anchored", pos, anchorNames[i], 14, anchors[i], TextAlignment::Left);
+  }
+  Caption("alignment left, centre, right", {-190, 100, 5});
+  const TextAlignment alignments[] = {TextAlignment::Left, TextAlignment::Center, TextAlignment::Right};
+  const char* alignmentNames[] = {"Left\nвлево, две строки", "Centre\nпо центру", "Right\nвправо, две строки"};
+  for (int i = 0; i < 3; ++i) {
+    Vector3 pos{-40, 75 - 40.0f * static_cast<float>(i), 5};
+    ui::AddView(r, "dot", {pos.x, pos.y, 4}, {5, 5}, "white", {1, 0.2f, 0.2f, 1});
+    ui::AddLabel(r, "aligned", pos, alignmentNames[i], 12, TextAnchor::UpperCenter, alignments[i]);
+  }
+  Caption("a background sized by the text's area", {-190, -75, 5});
+  UIText* sized = ui::AddLabel(r, "sized", {-40, -115, 4}, "Приказ выполнен.", 18);
+  Vector2 area = sized->GetTextArea();
+  ui::AddPanel(r, "sized background", {-40, -115, 5}, {area.x + 24, area.y + 12});
+
+  // Right column: every look in each of its states.
+  struct Row {
+    const char* name;
+    std::function<UIButton*(Vector3)> make;
+    std::vector<std::function<void(UIButton*)>> states;
+  };
+  const Vector2 size{84, 40};
+  auto press = [](UIButton* b) { b->view->Press(true); };
+  auto disable = [](UIButton* b) { b->SetDisable(true); };
+  auto select = [](UIButton* b) { b->SetSelected(true); };
+  auto normal = [](UIButton*) {};
+  auto icon = ProbeIcon();
+  std::vector<Row> rows = {
+      {"default", [&](Vector3 at) { return ui::MakeDefaultButton(r, "default", at, size); },
+       {normal, press, disable, select}},
+      {"text", [&](Vector3 at) { return ui::MakeTextButton(r, "text", at, size, "Build"); },
+       {normal, press, disable}},
+      {"text, hides", [&](Vector3 at) { return ui::MakeTextButton(r, "text", at, size, "Строить", true); },
+       {normal, press, disable}},
+      {"colour", [&](Vector3 at) { return ui::MakeColorButton(r, "colour", at, {40, 40}, {0.3f, 0.6f, 1, 1}); },
+       {normal, press, disable}},
+      {"colour, hides",
+       [&](Vector3 at) { return ui::MakeColorButton(r, "colour", at, {40, 40}, {0.3f, 0.6f, 1, 1}, true); },
+       {normal, press, disable}},
+      {"colour icon", [&](Vector3 at) { return ui::MakeColorIconButton(r, "icon", at, {48, 48}, icon); },
+       {normal, press, disable}},
+      {"text tab", [&](Vector3 at) { return ui::MakeTextTab(r, "tab", at, size, "Units"); },
+       {normal, select, disable}},
+      {"icon tab", [&](Vector3 at) { return ui::MakeIconTab(r, "tab", at, {56, 40}, icon); },
+       {normal, select, disable}},
+      {"toggle", [&](Vector3 at) { return ui::MakeTextToggle(r, "toggle", at, {96, 36}, "Звук"); },
+       {normal, select, disable}},
+  };
+  Caption("looks: normal, pressed or selected, disabled, selected", {120, 290, 5});
+  float rowY = 255;
+  for (const Row& row : rows) {
+    Caption(row.name, {120, rowY - 6, 5});
+    for (size_t i = 0; i < row.states.size(); ++i) {
+      UIButton* b = row.make({245 + 90.0f * static_cast<float>(i), rowY, 5});
+      row.states[i](b);
+    }
+    rowY -= 50;
+  }
+  Caption("held by an injected touch:", {120, rowY - 6, 5});
+  UIButton* held = ui::MakeTextButton(r, "held", {335, rowY, 5}, {120, 40}, "Held");
+  p.afterFirstFrame = [held, m = p.manager] {
+    engine::Camera* cam = m->uiCamera.get();
+    Vector3 screen = cam->WorldToScreenPoint(held->position());
+    engine::Input::InjectMouseMove({screen.x, screen.y});
+    engine::Input::InjectMouseButton(0, true);
+  };
+}
+
+void ScreensScreen(Probe& p) {
+  using A = RelativeLayout::Rule::Alignment;
+  engine::Transform* r = p.root;
+  UIStatesController* states = ui::MakeStatesController(r);
+
+  // The main screen: a frame around the usable area, a top bar, buttons pinned to the four corners.
+  UIScreen* main = ui::MakeScreen(r, "Main", {0, 0, 5});
+  engine::Transform* m = &main->view->transform();
+  engine::GameObject* frame = ui::CreateElementObject(m, "frame", {0, 0, 3});
+  ui::AddFrame(*frame, {100, 100}, {12, 12}, "frame", {0.5f, 0.6f, 0.7f, 1});
+  auto* border = frame->AddComponent<UIBorder>();
+  border->manager = p.manager;
+  border->autoResize = true;
+  UIContainer* bar = ui::AddGroup(m, "top bar", {0, 0, 2});
+  ui::AddPanel(&bar->transform(), "panel", {}, {420, 56});
+  ui::AddLabel(&bar->transform(), "title", {0, 0, -0.5f}, "Ironfield — Железное поле", 22);
+  ui::Pin(bar->gameObject(), A::Top, 36);
+  struct Corner {
+    const char* name;
+    A horizontal, vertical;
+  };
+  for (Corner c : {Corner{"Menu", A::Left, A::Top}, Corner{"Pause", A::Right, A::Top},
+                   Corner{"Build", A::Left, A::Bottom}, Corner{"Units", A::Right, A::Bottom}}) {
+    UIButton* b = ui::MakeTextButton(m, c.name, {0, 0, 1}, {120, 48}, c.name);
+    ui::Pin(b->gameObject(), c.horizontal, 76);
+    ui::Pin(b->gameObject(), c.vertical, 40);
+  }
+  ui::AddLabel(m, "hint", {0, -200, 1}, "the dialog appears at 0.2 s", 16, engine::TextAnchor::MiddleCenter,
+               engine::TextAlignment::Center, {0.75f, 0.8f, 0.88f, 1});
+
+  // The dialog: a panel with a question and two buttons, fading and growing in over 0.5 s.
+  UIScreen* dialog = ui::MakeScreen(r, "Dialog", {0, 0, 2});
+  engine::Transform* d = &dialog->view->transform();
+  ui::AddPanel(d, "panel", {0, 0, 1}, {380, 200});
+  ui::AddLabel(d, "question", {0, 45, 0.5f}, "Surrender the battle?\nСдаться?", 20);
+  ui::MakeTextButton(d, "Yes", {-90, -55, 0.5f}, {140, 48}, "Yes / Да");
+  ui::MakeTextButton(d, "No", {90, -55, 0.5f}, {140, 48}, "No / Нет");
+  dialog->appearAnimation = ui::MakeFadeScale(*dialog, 0.5f, 0, 1, 0.6f, 1);
+  dialog->disappearAnimation = ui::MakeFade(*dialog, 0.2f, 1, 0);
+  ui::CollectFades(*dialog);
+  dialog->SetShow(false);
+
+  ui::AddState(*states, "Main", {main});
+  ui::AddState(*states, "Dialog", {main, dialog});
+  ui::AddState(*states, "None", {});
+  p.beforeFrame = [states, shown = false](float time) mutable {
+    if (!shown && time >= 0.2f - 1e-4f) {
+      shown = true;
+      states->Show("Dialog");
+    }
+  };
+}
+
 int Usage() {
-  std::fprintf(stderr, "usage: ui-probe --screen quads --out FILE.png [--width W] [--height H] (16..8192 pixels)\n");
+  std::fprintf(stderr,
+               "usage: ui-probe --screen quads|controls|screens --out FILE.png [--width W] [--height H]\n"
+               "                [--after SECONDS] [--safe-left PX]   (16..8192 pixels, 0..60 seconds)\n");
   return 2;
 }
 
@@ -124,6 +343,8 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string out, screen;
   int width = 1280, height = 720;
+  double after = 0;
+  int safeLeft = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc)
@@ -134,12 +355,19 @@ int main(int argc, char** argv) {
       width = std::atoi(argv[++i]);
     else if (a == "--height" && i + 1 < argc)
       height = std::atoi(argv[++i]);
+    else if (a == "--after" && i + 1 < argc)
+      after = std::atof(argv[++i]);
+    else if (a == "--safe-left" && i + 1 < argc)
+      safeLeft = std::atoi(argv[++i]);
     else
       return Usage();
   }
-  const std::map<std::string, std::function<void(Probe&)>> screens = {{"quads", QuadsScreen}};
+  const std::map<std::string, std::function<void(Probe&)>> screens = {{"quads", QuadsScreen},
+                                                                              {"controls", ControlsScreen},
+                                                                              {"screens", ScreensScreen}};
   auto chosen = screens.find(screen);
-  if (out.empty() || chosen == screens.end() || width < 16 || height < 16 || width > 8192 || height > 8192)
+  if (out.empty() || chosen == screens.end() || width < 16 || height < 16 || width > 8192 || height > 8192 ||
+      !(after >= 0 && after <= 60) || safeLeft < 0 || safeLeft >= width)
     return Usage();
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
@@ -154,6 +382,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::Screen::SetSize(width, height);
+  engine::Screen::SetSafeArea({static_cast<float>(safeLeft), 0, static_cast<float>(width - safeLeft),
+                               static_cast<float>(height)});
   InstallEngineHooks();
   engine::GlRenderer renderer(device.get());
   engine::RenderBackend::SetCurrent(&renderer);
@@ -170,9 +400,18 @@ int main(int argc, char** argv) {
     main->backgroundColor = {0.07f, 0.08f, 0.1f, 1};
     main->cullingMask &= ~((1u << UIElement::UI_LAYER) | (1u << UIElement::INVISIBLE_LAYER));
     UIManager* manager = ui::BuildInterfaceRoot(world);
-    Probe probe{world, &manager->transform()};
+    Probe probe{world, &manager->transform(), manager, {}, {}};
     chosen->second(probe);
-    world.Frame();
+    // Fixed frames of 1/30 s; the last one drawn is the first at or after --after.
+    int frames = static_cast<int>(std::ceil(after * 30 - 1e-6));
+    for (int f = 0; f <= frames; ++f) {
+      if (probe.beforeFrame) probe.beforeFrame(static_cast<float>(f) / 30.0f);
+      world.Frame();
+      if (f == 0 && probe.afterFirstFrame) {
+        probe.afterFirstFrame();
+        world.Frame();
+      }
+    }
     drawCalls = renderer.drawCalls();
     written = engine::RenderSystem::CaptureScreenshot(out);
   }

@@ -12,6 +12,7 @@
 #include "ai/AIMilitary.h"
 #include "ai/AIOpening.h"
 #include "ai/AISettings.h"
+#include "ai/AISquad.h"
 #include "ai/AITechnology.h"
 #include "battle/faction/Faction.h"
 #include "battle/technology/TechnologySet.h"
@@ -26,6 +27,7 @@ struct Loaded {
   std::string error;
   /// One book per corporation, in the file's order.
   std::vector<std::pair<std::string, AIKnowledgeBase>> knowledgeBases;
+  engine::Template squad;
 };
 
 /// Every building a Structure phase waits for must be one its corporation has,
@@ -73,6 +75,13 @@ const Loaded& Load() {
       kb.openings = book.openings;
       l.knowledgeBases.emplace_back(book.corporation, std::move(kb));
     }
+    const AISettings::Squad squad = l.settings->modules.squad;
+    l.squad = {"Squad", [squad](engine::GameObject& root) {
+                 auto* s = root.AddComponent<AISquad>();
+                 s->defaultVision = squad.defaultVision;
+                 s->defenceVision = squad.defenceVision;
+                 s->targetRange = squad.targetRange;
+               }};
     return l;
   }();
   return loaded;
@@ -94,6 +103,14 @@ engine::Template MakeOpponent(const AISettings& settings, const Loaded& loaded) 
             c->technology = root.AddComponent<AITechnology>();
             c->military = root.AddComponent<AIMilitary>();
             c->commander = root.AddComponent<AICommander>();
+            const AISettings::Commander& command = settings.modules.commander;
+            c->commander->squadPrefab = &loaded.squad;
+            c->commander->scoutSquadSize = command.scoutSquadSize;
+            c->commander->assaultSquadSize = command.assaultSquadSize;
+            c->commander->rallyPointRange = command.rallyPointRange;
+            c->commander->rallyPointArea = command.rallyPointArea;
+            c->commander->state = static_cast<AICommander::State>(command.state);
+            c->commander->intensity = command.intensity;
             c->opening = root.AddComponent<AIOpening>();
             c->debug = root.AddComponent<AIDebug>();
             settings.Apply(*c);

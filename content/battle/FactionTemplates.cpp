@@ -12,7 +12,6 @@
 #include "battle/technology/TechnologySet.h"
 #include "content/content_paths.h"
 #include "content/units/unit_templates.h"
-#include "engine/core/log.h"
 
 namespace content {
 namespace {
@@ -26,6 +25,8 @@ struct Catalogue {
   std::deque<engine::Template> factions;
   std::vector<const engine::Template*> corporations;
   const engine::Template* pirates = nullptr;
+  /// Why the content cannot field a battle; empty when it can.
+  std::string error;
 };
 
 engine::Template MakeFaction(int id, const TechnologySet::FactionTechnologies& data, const UnitTemplates* units) {
@@ -61,26 +62,38 @@ engine::Template MakeFaction(int id, const TechnologySet::FactionTechnologies& d
 }
 
 const Catalogue& Load() {
+  // Loaded once; a fault leaves no faction at all (never factions without their
+  // units), and the battle that asks for them is refused with the message.
   static const Catalogue catalogue = [] {
     Catalogue c;
     std::string error;
     c.technologies = content::LoadTechnologies(&error);
     if (!c.technologies) {
-      engine::Log::Error("The technologies could not be loaded: " + error);
+      c.error = error;
       return c;
     }
     if (!content::LoadUnitSettings(c.unitSettings, &error)) {
-      engine::Log::Error("The unit settings could not be loaded: " + error);
+      c.error = error;
       return c;
     }
     const auto& factions = c.technologies->factions();
     for (size_t i = 0; i < factions.size(); ++i) {
-      c.units.push_back(UnitTemplates::Make(factions[i], c.unitSettings, nullptr, &error));
+      auto units = UnitTemplates::Make(factions[i], c.unitSettings, nullptr, &error);
+      if (!units) {
+        c.error = "the unit templates of " + factions[i].name + " cannot be made: " + error;
+        break;
+      }
+      c.units.push_back(std::move(units));
       c.factions.push_back(MakeFaction(static_cast<int>(i), factions[i], c.units.back().get()));
       if (static_cast<int>(i) < CORPORATIONS)
         c.corporations.push_back(&c.factions.back());
       else if (factions[i].name == "Pirates")
         c.pirates = &c.factions.back();
+    }
+    if (c.error.empty() && c.corporations.empty()) c.error = "factions.json: lists no corporation";
+    if (!c.error.empty()) {
+      c.corporations.clear();
+      c.pirates = nullptr;
     }
     return c;
   }();
@@ -92,5 +105,6 @@ const Catalogue& Load() {
 const TechnologySet* Technologies() { return Load().technologies.get(); }
 const std::vector<const engine::Template*>& FactionTemplates() { return Load().corporations; }
 const engine::Template* PiratesFactionTemplate() { return Load().pirates; }
+const std::string& FactionTemplatesError() { return Load().error; }
 
 }  // namespace content

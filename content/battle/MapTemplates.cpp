@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/models/unit_looks.h"
 #include "map/ControlPoint.h"
 #include "map/FogOfWarObserver.h"
 #include "map/MineralPoint.h"
@@ -32,6 +33,7 @@ const engine::Template& MineralPointTemplate() {
       c.spot = {0, 0, 1.2f};
       field->crystals.push_back(c);
     }
+    models::DressMineralPoint(root);
   }};
   return t;
 }
@@ -41,6 +43,7 @@ const engine::Template& ControlPointTemplate() {
     auto* point = root.AddComponent<ControlPoint>();
     point->mineralPointTemplate = &MineralPointTemplate();
     point->observer = root.AddComponent<FogOfWarObserver>();
+    models::DressControlPoint(root);
   }};
   return t;
 }

@@ -111,6 +111,49 @@ UIAtlas::UIAtlas() {
   name("button_disabled", 96, 48, 48, 48);
   PaintBox(c, 144, 48, 48, 48, selected);
   name("button_selected", 144, 48, 48, 48);
+
+  // Tab frames: a quiet normal frame, a bright selected one with an accent edge, a dim disabled one.
+  BoxStyle tabNormal{8, 2, {0.20f, 0.24f, 0.30f, 1}, {0.15f, 0.18f, 0.23f, 1}, {0.45f, 0.52f, 0.60f, 1}, false};
+  BoxStyle tabSelected{8, 3, {0.34f, 0.46f, 0.62f, 1}, {0.26f, 0.36f, 0.50f, 1}, {0.98f, 0.80f, 0.30f, 1}, false};
+  BoxStyle tabDisabled{8, 2, {0.18f, 0.18f, 0.19f, 0.85f}, {0.14f, 0.14f, 0.15f, 0.85f}, {0.30f, 0.30f, 0.32f, 1},
+                       false};
+  PaintBox(c, 0, 96, 48, 48, tabNormal);
+  name("tab_normal", 0, 96, 48, 48);
+  PaintBox(c, 48, 96, 48, 48, tabSelected);
+  name("tab_selected", 48, 96, 48, 48);
+  PaintBox(c, 96, 96, 48, 48, tabDisabled);
+  name("tab_disabled", 96, 96, 48, 48);
+
+  // The toggle's box: empty when off, filled with a check mark when on.
+  BoxStyle toggleOff{7, 3, {0.10f, 0.12f, 0.15f, 1}, {0.10f, 0.12f, 0.15f, 1}, {0.70f, 0.76f, 0.84f, 1}, false};
+  BoxStyle toggleOn{7, 3, {0.28f, 0.62f, 0.34f, 1}, {0.20f, 0.48f, 0.26f, 1}, {0.80f, 0.95f, 0.75f, 1}, false};
+  PaintBox(c, 144, 96, 48, 48, toggleOff);
+  name("toggle_off", 144, 96, 48, 48);
+  PaintBox(c, 192, 96, 48, 48, toggleOn);
+  // The check: two strokes, anti-aliased by their distance.
+  auto stroke = [&](float ax, float ay, float bx, float by, float px, float py) {
+    float dx = bx - ax, dy = by - ay;
+    float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    float ex = px - (ax + t * dx), ey = py - (ay + t * dy);
+    return std::sqrt(ex * ex + ey * ey);
+  };
+  for (int j = 0; j < 48; ++j)
+    for (int i = 0; i < 48; ++i) {
+      float px = static_cast<float>(i) + 0.5f, py = static_cast<float>(j) + 0.5f;
+      float d = std::min(stroke(12, 25, 20, 33, px, py), stroke(20, 33, 36, 15, px, py));
+      float cover = std::clamp(3.5f - d, 0.0f, 1.0f);
+      if (cover <= 0) continue;
+      Color under = texture_->GetPixel(192 + i, kSize - 1 - (96 + j));
+      Color out = Color::Lerp(under, Color::white(), cover);
+      out.a = std::max(under.a, cover);
+      c.Put(192 + i, 96 + j, out);
+    }
+  name("toggle_on", 192, 96, 48, 48);
+
+  // The colour button: white, so that its vertex colour is its colour.
+  BoxStyle colorFace{8, 2, {1, 1, 1, 1}, {0.86f, 0.86f, 0.86f, 1}, {0.62f, 0.62f, 0.62f, 1}, false};
+  PaintBox(c, 0, 144, 48, 48, colorFace);
+  name("color_button", 0, 144, 48, 48);
   texture_->Apply();
 
   material_ = std::make_shared<engine::Material>(engine::ShaderKind::AlphaBlended);

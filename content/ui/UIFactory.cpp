@@ -1,6 +1,8 @@
 #include "content/ui/UIFactory.h"
 
 #include "content/ui/UIAtlas.h"
+
+#include <algorithm>
 #include "engine/core/world.h"
 #include "ui/UIElement.h"
 
@@ -83,6 +85,70 @@ MutablePlaneEditor* AddCut(engine::GameObject& object, engine::Vector2 size, con
   e->sizeSource = size;
   e->Cut(ratio);
   return Finish(e, color);
+}
+
+const std::shared_ptr<engine::Font>& InterfaceFont() {
+  static const std::shared_ptr<engine::Font> font = [] {
+    auto f = engine::Font::Load(engine::Font::kDefaultPath, kFontPixels);
+    return f ? f : engine::Font::Default();
+  }();
+  return font;
+}
+
+UIContainer* AddGroup(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition) {
+  return CreateElementObject(parent, name, localPosition)->AddComponent<UIContainer>();
+}
+
+UIView* AddView(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition,
+                engine::Vector2 size, const std::string& image, engine::Color color) {
+  engine::GameObject* o = CreateElementObject(parent, name, localPosition);
+  AddPlane(*o, size, image, color);
+  return o->AddComponent<UIView>();
+}
+
+UIView* AddIcon(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition,
+                engine::Vector2 size, std::shared_ptr<engine::Texture> texture, engine::Color color) {
+  engine::GameObject* o = CreateElementObject(parent, name, localPosition);
+  AddImageRenderer(*o);
+  auto* e = o->AddComponent<PlaneEditor>();
+  e->SetUV({0, 0, 1, 1});
+  e->SetSize(size);
+  e->SetColor(color);
+  auto* view = o->AddComponent<UIView>();
+  if (texture) view->SetTexture(std::move(texture));
+  return view;
+}
+
+UIView* AddPanel(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition,
+                 engine::Vector2 size, const std::string& image, engine::Color color) {
+  engine::GameObject* o = CreateElementObject(parent, name, localPosition);
+  AddNine(*o, size, {16, 16}, image, color);
+  return o->AddComponent<UIView>();
+}
+
+UIText* AddLabel(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition,
+                 const std::string& text, float emSize, engine::TextAnchor anchor, engine::TextAlignment alignment,
+                 engine::Color color) {
+  engine::GameObject* o = CreateElementObject(parent, name, localPosition);
+  auto* t = o->AddComponent<engine::Text>();
+  t->SetFont(InterfaceFont());
+  // One font pixel is 0.1 x characterSize local units.
+  t->SetCharacterSize(emSize / (0.1f * static_cast<float>(t->font() ? t->font()->pixelSize() : kFontPixels)));
+  t->SetAnchor(anchor);
+  t->SetAlignment(alignment);
+  t->SetColor(color);
+  t->SetText(text);
+  return o->AddComponent<UIText>();
+}
+
+UILinearProgressBar* AddLinearBar(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition,
+                                  engine::Vector2 size, float progress, MutablePlaneEditor::UVAnchor anchor,
+                                  engine::Color color) {
+  engine::GameObject* o = CreateElementObject(parent, name, localPosition);
+  AddCut(*o, size, "bar_fill", std::clamp(progress, 0.0f, 1.0f), anchor, color);
+  auto* bar = o->AddComponent<UILinearProgressBar>();
+  bar->SetProgress(progress);
+  return bar;
 }
 
 }  // namespace content::ui

@@ -17,6 +17,7 @@
 #include "battle/units/Refinery.h"
 #include "battle/units/Turret.h"
 #include "content/content_paths.h"
+#include "content/models/unit_looks.h"
 #include "engine/core/log.h"
 #include "map/FogOfWarObserver.h"
 #include "map/MineralPoint.h"
@@ -82,7 +83,6 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
                                                    const UnitSettings& settings, const engine::Template* drone,
                                                    std::string* error) {
   auto fail = [&](const std::string& message) -> std::unique_ptr<UnitTemplates> {
-    engine::Log::Error("Unit templates of " + faction.name + ": " + message);
     if (error) *error = message;
     return nullptr;
   };
@@ -278,6 +278,7 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
     c->shadowTransform = &Child(g, "Shadow");
     c->dustOffset = cs.dustOffset.vector();
   };
+  models::DressUnitTemplates(*t);
   return t;
 }
 

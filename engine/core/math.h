@@ -102,6 +102,8 @@ struct Vector3 {
   Vector3& operator/=(float s) { return *this = *this / s; }
   constexpr bool operator==(const Vector3&) const = default;
   explicit operator Vector2() const { return {x, y}; }
+  /// JSON form: {"x", "y", "z"}.
+  template <class V> void Fields(V& v) { v("x", x); v("y", y); v("z", z); }
 
   float sqrMagnitude() const { return x * x + y * y + z * z; }
   float magnitude() const { return std::sqrt(sqrMagnitude()); }

@@ -1,44 +1,126 @@
 #include "engine/core/prefs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <limits>
+#include <system_error>
 
 #include "engine/core/json.h"
+#include "engine/core/json_strict.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 
+namespace {
+/// What errno says, in words.
+std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+/// The first free name of prefs.json.corrupt, prefs.json.corrupt.2, ...: an older
+/// set-aside file is never replaced. Linked, not renamed, so an existing name is
+/// refused atomically; false with the reason when no name can be made.
+bool SetAside(const fs::path& file, fs::path& aside, std::string& why) {
+  for (int n = 1; n <= PreferenceStore::MAX_SET_ASIDE; ++n) {
+    aside = file;
+    aside += n == 1 ? ".corrupt" : ".corrupt." + std::to_string(n);
+    if (::link(file.c_str(), aside.c_str()) == 0) {
+      if (::unlink(file.c_str()) == 0) return true;
+      why = Reason(errno);
+      ::unlink(aside.c_str());
+      return false;
+    }
+    const int linkError = errno;
+    if (linkError == EEXIST) continue;
+    if (linkError == EPERM || linkError == EOPNOTSUPP) {
+      // Perhaps a file system without hard links: a rename to a name that is free.
+      struct stat st {};
+      if (::lstat(aside.c_str(), &st) == 0) continue;
+      if (::rename(file.c_str(), aside.c_str()) == 0) return true;
+    }
+    why = Reason(errno);
+    return false;
+  }
+  why = "there are already " + std::to_string(PreferenceStore::MAX_SET_ASIDE) + " set-aside files";
+  return false;
+}
+}  // namespace
+
 bool PreferenceStore::Open(const fs::path& file) {
   file_ = file;
   values_.clear();
   dirty_ = false;
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return true;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto j = json::Parse(text.str());
-  if (!j || !j->is_object()) {
-    fs::path aside = file;
-    aside += ".corrupt";
-    fs::rename(file, aside, ec);
-    Log::Warning("Preferences in " + file.string() + " could not be read; set aside as " + aside.string() +
+  inMemoryOnly_ = false;
+  auto keepInMemory = [&](const std::string& why) {
+    inMemoryOnly_ = true;
+    Log::Error("The preference file " + file.string() + " " + why +
+               "; the game runs with defaults kept in memory and leaves the file as it is.");
+    return false;
+  };
+  // Looked at before anything opens it: a FIFO or a device (or a link to one)
+  // would block or never end, so only a regular file is read.
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;  // a first start: the file is made on the first save
+    return keepInMemory("cannot be reached (" + Reason(errno) + ")");
+  }
+  if (S_ISDIR(st.st_mode)) return keepInMemory("is a folder, not a file");
+  if (!S_ISREG(st.st_mode)) return keepInMemory("is not a regular file");
+  if (static_cast<uint64_t>(st.st_size) > MAX_FILE_BYTES)
+    return keepInMemory("is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
+  std::string text, why;
+  if (!json::ReadTextFile(file, MAX_FILE_BYTES, text, &why)) return keepInMemory(why);
+
+  json::Limits caps;
+  caps.maxBytes = MAX_FILE_BYTES;
+  caps.maxDepth = 4;
+  auto j = json::ParseLimited(text, caps, &why);
+  if (j && !j->is_object()) {
+    j.reset();
+    why = "does not hold a JSON object";
+  }
+  if (!j) {
+    fs::path aside;
+    std::string failed;
+    if (!SetAside(file, aside, failed))
+      return keepInMemory(why + ", and could not be set aside (" + failed + ")");
+    Log::Warning("The preference file " + file.string() + " " + why + "; set aside as " + aside.string() +
                  ", starting with defaults.");
     return false;
   }
   for (auto& [key, v] : j->items()) {
-    if (v.is_number_integer())
-      values_[key] = static_cast<int>(v.get<int64_t>());
-    else if (v.is_number())
-      values_[key] = static_cast<float>(v.get<double>());
-    else if (v.is_string())
+    if (v.is_number_integer()) {
+      // Beyond an integer's range the value is clamped, and said so, never wrapped.
+      const bool above = v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(INT_MAX)
+                                                : v.get<int64_t>() > INT_MAX;
+      const bool below = !v.is_number_unsigned() && v.get<int64_t>() < INT_MIN;
+      if (above || below) {
+        values_[key] = above ? INT_MAX : INT_MIN;
+        Log::Warning("The preference file " + file.string() + ": \"" + key + "\" is " + v.dump() +
+                     ", beyond the range of an integer; read as " + std::to_string(above ? INT_MAX : INT_MIN) + ".");
+      } else {
+        values_[key] = static_cast<int>(v.get<int64_t>());
+      }
+    } else if (v.is_number_float()) {
+      const double d = v.get<double>();
+      if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        Log::Warning("The preference file " + file.string() + ": \"" + key + "\" is " + v.dump() +
+                     ", beyond the range of a float; left out.");
+        continue;
+      }
+      values_[key] = static_cast<float>(d);
+    } else if (v.is_string()) {
       values_[key] = v.get<std::string>();
+    } else {
+      Log::Warning("The preference file " + file.string() + ": \"" + key + "\" holds " + std::string(v.type_name()) +
+                   ", which the store does not keep; left out.");
+    }
   }
   return true;
 }
@@ -64,18 +146,16 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
   return fallback;
 }
 
-void PreferenceStore::SetInt(const std::string& key, int value) {
-  values_[key] = value;
+void PreferenceStore::Set(const std::string& key, Value value) {
+  // Setting what is already there changes nothing, so nothing is written for it.
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value) return;
+  values_[key] = std::move(value);
   dirty_ = true;
 }
-void PreferenceStore::SetFloat(const std::string& key, float value) {
-  values_[key] = value;
-  dirty_ = true;
-}
-void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
-  dirty_ = true;
-}
+void PreferenceStore::SetInt(const std::string& key, int value) { Set(key, value); }
+void PreferenceStore::SetFloat(const std::string& key, float value) { Set(key, value); }
+void PreferenceStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 void PreferenceStore::DeleteKey(const std::string& key) {
   if (values_.erase(key)) dirty_ = true;
 }
@@ -85,6 +165,7 @@ void PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::Save() {
+  if (inMemoryOnly_) return false;  // the file was unusable; it is never overwritten
   if (file_.empty() || !dirty_) return true;
   json::Json j = json::Json::object();
   for (auto& [key, v] : values_) {
@@ -101,7 +182,9 @@ bool PreferenceStore::Save() {
   fs::create_directories(file_.parent_path(), ec);
   fs::path tmp = file_;
   tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A fresh temporary, never whatever stands at its name (a link, a FIFO).
+  fs::remove(tmp, ec);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     Log::Error("Preferences could not be written to " + tmp.string());
     return false;

@@ -2,9 +2,13 @@
 //
 // Kept in one JSON file (by default under $XDG_DATA_HOME/ironfield), written
 // atomically: a temporary file, flushed to disk, then renamed over the old one,
-// so a crash mid-write leaves the previous file whole. A file that does not
-// parse is set aside (".corrupt") and the store starts empty, with a message.
-// A store that was never opened lives in memory only (tests, tools).
+// so a crash mid-write leaves the previous file whole, and only when a value
+// changed. A file that does not parse is set aside (".corrupt", then
+// ".corrupt.2" and on: older ones are kept) and the store starts empty, with a
+// message. A file that cannot be read or set aside, or is no regular file (a
+// folder, a FIFO, a device, a link to one), is reported and left untouched: the
+// store then runs in memory and never writes. A store that was never opened
+// lives in memory only (tests, tools).
 #pragma once
 
 #include <filesystem>
@@ -16,9 +20,12 @@ namespace engine {
 
 class PreferenceStore {
  public:
-  /// Backs the store with a file and loads it. False when the file was unreadable
-  /// (then the store is empty and saving writes a fresh file).
+  /// Backs the store with a file and loads it. False when the file could not be
+  /// used: set aside (saving writes a fresh file), or unreadable (the store then
+  /// stays in memory and saving writes nothing); the reason is logged.
   bool Open(const std::filesystem::path& file);
+  /// The file could not be used; saving leaves it alone.
+  bool inMemoryOnly() const { return inMemoryOnly_; }
   const std::filesystem::path& file() const { return file_; }
 
   int GetInt(const std::string& key, int fallback = 0) const;
@@ -30,18 +37,26 @@ class PreferenceStore {
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  /// Writes the file when anything changed since the last write. False on an I/O failure.
+  /// Writes the file when anything changed since the last write. False on an I/O
+  /// failure, and when the store keeps to memory because its file was unusable.
   bool Save();
   bool dirty() const { return dirty_; }
 
   /// $XDG_DATA_HOME/ironfield/prefs.json, else ~/.local/share/ironfield/prefs.json.
   static std::filesystem::path DefaultFile();
 
+  /// The store holds a few settings and the saved progress: tens of kilobytes.
+  static constexpr size_t MAX_FILE_BYTES = 4u << 20;
+  /// Set-aside copies kept beside the file before setting aside fails.
+  static constexpr int MAX_SET_ASIDE = 99;
+
  private:
   using Value = std::variant<int, float, std::string>;
+  void Set(const std::string& key, Value value);
   std::map<std::string, Value> values_;
   std::filesystem::path file_;
   bool dirty_ = false;
+  bool inMemoryOnly_ = false;
 };
 
 /// The application's store.

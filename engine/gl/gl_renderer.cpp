@@ -51,13 +51,16 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform vec4 uMainST;
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vMaskUv;
 out vec4 vColor;
+out vec4 vTint;
 void main() {
+  vTint = aTint;
   vec4 world = aModel * vec4(aPos, 1.0);
   gl_Position = uViewProj * world;
   vNormal = mat3(aModel) * aNormal;
@@ -72,7 +75,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec2 vMaskUv;
 in vec4 vColor;
-uniform vec4 uColor;
+in vec4 vTint;
 uniform sampler2D uMainTex;
 uniform sampler2D uMaskTex;
 uniform int uHasMask;
@@ -81,7 +84,13 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uMainTex, vUv) * uColor * vColor;
+#if defined(TINT_MASK)
+  // A vertex's alpha says how far the material's colour tints it: one mesh
+  // carries a model's fixed colours and its owner-coloured parts.
+  vec4 c = texture(uMainTex, vUv) * vec4(vColor.rgb, 1.0) * mix(vec4(1.0), vTint, vColor.a);
+#else
+  vec4 c = texture(uMainTex, vUv) * vTint * vColor;
+#endif
 #if defined(LIT)
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, -uLightDir), 0.0);
@@ -101,7 +110,7 @@ void main() {
 
 std::string Defines(ShaderKind k) {
   switch (k) {
-    case ShaderKind::LitOpaque: return "#define LIT\n#define OPAQUE\n";
+    case ShaderKind::LitOpaque: return "#define LIT\n#define OPAQUE\n#define TINT_MASK\n";
     case ShaderKind::Unlit: return "#define OPAQUE\n";
     case ShaderKind::Water: return "#define LIT\n";
     case ShaderKind::FogOfWar: return "#define FOG\n";
@@ -127,7 +136,7 @@ GLuint Compile(GLenum type, const std::string& src) {
 
 struct Program {
   GLuint id = 0;
-  GLint viewProj, color, mainST, mainTex, maskTex, hasMask, lightDir, lightColor, ambient;
+  GLint viewProj, mainST, mainTex, maskTex, hasMask, lightDir, lightColor, ambient;
 };
 
 Program Build(ShaderKind k) {
@@ -149,7 +158,6 @@ Program Build(ShaderKind k) {
   glDeleteShader(vs);
   glDeleteShader(fs);
   p.viewProj = glGetUniformLocation(p.id, "uViewProj");
-  p.color = glGetUniformLocation(p.id, "uColor");
   p.mainST = glGetUniformLocation(p.id, "uMainST");
   p.mainTex = glGetUniformLocation(p.id, "uMainTex");
   p.maskTex = glGetUniformLocation(p.id, "uMaskTex");
@@ -165,14 +173,27 @@ Program Build(ShaderKind k) {
 
 bool Culls(ShaderKind k) { return k == ShaderKind::LitOpaque || k == ShaderKind::Water; }
 
+// What each instance of a call carries: its model matrix and its material's colour.
+struct Instance {
+  Matrix4x4 model;
+  Color tint;
+};
+
 void SetupInstanceAttributes(GLuint instanceVbo) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  for (GLuint i = 0; i < 4; ++i) {
+  for (GLuint i = 0; i < 5; ++i) {
     glEnableVertexAttribArray(4 + i);
-    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<const void*>(static_cast<uintptr_t>(16 * i)));
     glVertexAttribDivisor(4 + i, 1);
   }
+}
+
+// A vertex colour with its material's colour applied as the shader would, for merged streams.
+Color Tinted(ShaderKind kind, Color vertex, Color tint) {
+  if (kind != ShaderKind::LitOpaque) return vertex * tint;
+  Color t = Color::Lerp(Color::white(), tint, vertex.a);
+  return {vertex.r * t.r, vertex.g * t.g, vertex.b * t.b, 1};
 }
 
 template <class T>
@@ -206,7 +227,8 @@ struct GlRenderer::Impl {
   GLuint screenFbo = 0, screenTex = 0, screenDepth = 0;
   int screenW = 0, screenH = 0;
   DrawList list;
-  std::vector<Matrix4x4> matrices;
+  std::vector<Instance> instances;
+  std::vector<DrawBatch> batches;
   std::vector<uint32_t> indices;
   std::vector<Vector3> bPos, bNor;
   std::vector<Vector2> bUv;
@@ -332,7 +354,6 @@ struct GlRenderer::Impl {
     const Program& p = programs[static_cast<size_t>(m.shader)];
     glUseProgram(p.id);
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
-    glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform4f(p.mainST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
     Vector3 dir = light ? light->transform().forward() : Vector3::down();
     Color lc = light ? light->color * light->intensity : Color::black();
@@ -436,70 +457,64 @@ void GlRenderer::RenderCamera(Camera& camera) {
       light = l;
 
   auto drawRuns = [&](const std::vector<DrawItem>& items) {
-    size_t n = items.size(), i = 0;
-    while (i < n) {
-      const Material* mat = items[i].material;
-      size_t j = i + 1;
-      while (j < n && items[j].material == mat) ++j;
-      s.Use(*mat, viewProj, light);
-      auto small = [&](size_t k) { return items[k].mesh->vertexCount() <= batchVertexLimit; };
-      size_t k = i;
-      while (k < j) {
-        const Mesh* mesh = items[k].mesh;
-        if (small(k) && k + 1 < j && small(k + 1) && items[k + 1].mesh != mesh) {
-          // Different small meshes: merged into one stream in world space.
-          s.bPos.clear(), s.bNor.clear(), s.bUv.clear(), s.bCol.clear(), s.bIdx.clear();
-          size_t b = k;
-          for (; b < j && small(b); ++b) {
-            const Mesh& m = *items[b].mesh;
-            const Matrix4x4& model = items[b].model;
-            auto base = static_cast<uint32_t>(s.bPos.size());
-            size_t vn = m.vertices().size();
-            bool hasN = m.normals().size() == vn, hasUv = m.uv().size() == vn, hasC = m.colors().size() == vn;
-            for (size_t v = 0; v < vn; ++v) {
-              s.bPos.push_back(model.MultiplyPoint3x4(m.vertices()[v]));
-              s.bNor.push_back(hasN ? model.MultiplyVector(m.normals()[v]) : Vector3::up());
-              s.bUv.push_back(hasUv ? m.uv()[v] : Vector2{});
-              s.bCol.push_back(hasC ? m.colors()[v] : Color::white());
-            }
-            const auto& t = m.triangles();
-            for (size_t q = 0; q + 2 < t.size(); q += 3)
-              if (t[q] < vn && t[q + 1] < vn && t[q + 2] < vn)
-                s.bIdx.insert(s.bIdx.end(), {base + t[q], base + t[q + 1], base + t[q + 2]});
-          }
-          glBindVertexArray(s.batchVao);
-          Upload(s.batchVbo[0], s.bPos, 0, 3, true);
-          Upload(s.batchVbo[1], s.bNor, 1, 3, true);
-          Upload(s.batchVbo[2], s.bUv, 2, 2, true);
-          Upload(s.batchVbo[3], s.bCol, 3, 4, true);
-          glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.batchEbo);
-          glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.bIdx.size() * 4), s.bIdx.data(),
-                       GL_STREAM_DRAW);
-          Matrix4x4 identity;
-          glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-          glBufferData(GL_ARRAY_BUFFER, sizeof(Matrix4x4), &identity, GL_STREAM_DRAW);
-          glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.bIdx.size()), GL_UNSIGNED_INT, nullptr, 1);
-          ++drawCalls_;
-          k = b;
-          continue;
-        }
-        size_t e = k + 1;
-        while (e < j && items[e].mesh == mesh) ++e;
-        GlMesh* g = s.Prepare(*mesh);
-        s.matrices.clear();
-        for (size_t q = k; q < e; ++q) s.matrices.push_back(items[q].model);
-        glBindVertexArray(g->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.matrices.size() * sizeof(Matrix4x4)),
-                     s.matrices.data(), GL_STREAM_DRAW);
-        if (g->indexCount > 0) {
-          glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
-                                  static_cast<GLsizei>(s.matrices.size()));
-          ++drawCalls_;
-        }
-        k = e;
+    PlanDrawCalls(items, batchVertexLimit, s.batches);
+    const Material* state = nullptr;
+    for (const DrawBatch& batch : s.batches) {
+      const Material& first = *items[batch.begin].material;
+      if (!state || !SameDrawState(*state, first)) {
+        s.Use(first, viewProj, light);
+        state = &first;
       }
-      i = j;
+      if (batch.merged) {
+        // Different small meshes: merged into one stream in world space, each
+        // with its material's colour baked into its vertices.
+        s.bPos.clear(), s.bNor.clear(), s.bUv.clear(), s.bCol.clear(), s.bIdx.clear();
+        for (size_t b = batch.begin; b < batch.end; ++b) {
+          const Mesh& m = *items[b].mesh;
+          const Matrix4x4& model = items[b].model;
+          const Color tint = items[b].material->color;
+          const ShaderKind kind = items[b].material->shader;
+          auto base = static_cast<uint32_t>(s.bPos.size());
+          size_t vn = m.vertices().size();
+          bool hasN = m.normals().size() == vn, hasUv = m.uv().size() == vn, hasC = m.colors().size() == vn;
+          for (size_t v = 0; v < vn; ++v) {
+            s.bPos.push_back(model.MultiplyPoint3x4(m.vertices()[v]));
+            s.bNor.push_back(hasN ? model.MultiplyVector(m.normals()[v]) : Vector3::up());
+            s.bUv.push_back(hasUv ? m.uv()[v] : Vector2{});
+            s.bCol.push_back(Tinted(kind, hasC ? m.colors()[v] : Color::white(), tint));
+          }
+          const auto& t = m.triangles();
+          for (size_t q = 0; q + 2 < t.size(); q += 3)
+            if (t[q] < vn && t[q + 1] < vn && t[q + 2] < vn)
+              s.bIdx.insert(s.bIdx.end(), {base + t[q], base + t[q + 1], base + t[q + 2]});
+        }
+        glBindVertexArray(s.batchVao);
+        Upload(s.batchVbo[0], s.bPos, 0, 3, true);
+        Upload(s.batchVbo[1], s.bNor, 1, 3, true);
+        Upload(s.batchVbo[2], s.bUv, 2, 2, true);
+        Upload(s.batchVbo[3], s.bCol, 3, 4, true);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.batchEbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.bIdx.size() * 4), s.bIdx.data(),
+                     GL_STREAM_DRAW);
+        Instance plain{Matrix4x4(), Color::white()};
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(Instance), &plain, GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.bIdx.size()), GL_UNSIGNED_INT, nullptr, 1);
+        ++drawCalls_;
+        continue;
+      }
+      GlMesh* g = s.Prepare(*items[batch.begin].mesh);
+      s.instances.clear();
+      for (size_t q = batch.begin; q < batch.end; ++q) s.instances.push_back({items[q].model, items[q].material->color});
+      glBindVertexArray(g->vao);
+      glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(Instance)),
+                   s.instances.data(), GL_STREAM_DRAW);
+      if (g->indexCount > 0) {
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(s.instances.size()));
+        ++drawCalls_;
+      }
     }
   };
   drawRuns(s.list.opaque);

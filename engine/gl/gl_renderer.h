@@ -2,9 +2,10 @@
 // maps +z forward into clip space), so the only conversion left is the winding:
 // the game's fronts are clockwise on screen.
 //
-// Draw calls: consecutive draw items with the same mesh and material become one
-// instanced call; runs of small different meshes with one material (interface
-// quads, markers) are merged on the CPU into one call.
+// Draw calls are planned by PlanDrawCalls: copies of one mesh whose materials
+// differ at most in colour become one instanced call (matrix and colour per
+// instance); runs of small different meshes (interface quads, markers) are
+// merged on the CPU into one call, their colours baked into the vertices.
 #pragma once
 
 #include <memory>
@@ -32,7 +33,7 @@ class GlRenderer : public RenderBackend {
   /// Draw calls so far in the frame being drawn.
   int drawCallsThisFrame() const { return drawCalls_; }
   /// Largest mesh, in vertices, merged with its neighbours into one call.
-  int batchVertexLimit = 128;
+  int batchVertexLimit = kDefaultBatchVertexLimit;
 
   struct Impl;
 

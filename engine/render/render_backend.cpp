@@ -1,6 +1,7 @@
 #include "engine/render/render_backend.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/app/application.h"
 
@@ -92,8 +93,11 @@ void BuildDrawList(Camera& camera, DrawList& out) {
   }
   std::stable_sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
-    if (a.material != b.material) return a.material < b.material;
-    return a.mesh < b.mesh;
+    const Texture* ta = a.material->mainTexture().get();
+    const Texture* tb = b.material->mainTexture().get();
+    if (ta != tb) return std::less<const Texture*>()(ta, tb);
+    if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+    return std::less<const Material*>()(a.material, b.material);
   });
   std::stable_sort(out.blended.begin(), out.blended.end(), [](const DrawItem& a, const DrawItem& b) {
     int pa = PassOrder(*a.material), pb = PassOrder(*b.material);
@@ -103,10 +107,51 @@ void BuildDrawList(Camera& camera, DrawList& out) {
   });
 }
 
+bool SameDrawState(const Material& a, const Material& b) {
+  if (&a == &b) return true;
+  return a.shader == b.shader && a.mainTexture() == b.mainTexture() &&
+         a.GetTexture("_MaskTex") == b.GetTexture("_MaskTex") && a.mainTextureOffset == b.mainTextureOffset &&
+         a.mainTextureScale == b.mainTextureScale;
+}
+
+void PlanDrawCalls(const std::vector<DrawItem>& items, int batchVertexLimit, std::vector<DrawBatch>& out) {
+  out.clear();
+  const size_t n = items.size();
+  auto small = [&](size_t k) { return items[k].mesh->vertexCount() <= batchVertexLimit; };
+  auto together = [&](size_t a, size_t b) { return SameDrawState(*items[a].material, *items[b].material); };
+  // A mesh that repeats is drawn instanced; a run of small meshes that each
+  // appear once is merged.
+  auto repeats = [&](size_t k) { return k + 1 < n && items[k + 1].mesh == items[k].mesh && together(k, k + 1); };
+  size_t k = 0;
+  while (k < n) {
+    if (!repeats(k) && small(k) && k + 1 < n && small(k + 1) && together(k, k + 1)) {
+      size_t b = k + 1;
+      while (b < n && small(b) && together(k, b) && !repeats(b)) ++b;
+      if (b - k > 1) {
+        out.push_back({k, b, true});
+        k = b;
+        continue;
+      }
+    }
+    size_t e = k + 1;
+    while (e < n && items[e].mesh == items[k].mesh && together(k, e)) ++e;
+    out.push_back({k, e, false});
+    k = e;
+  }
+}
+
 RenderBackend& RenderBackend::Current() { return gCurrent ? *gCurrent : gNull; }
 void RenderBackend::SetCurrent(RenderBackend* b) { gCurrent = b; }
 
-void NullRenderer::RenderCamera(Camera& camera) { BuildDrawList(camera, list_); }
+void NullRenderer::RenderCamera(Camera& camera) {
+  BuildDrawList(camera, list_);
+  Rect r = camera.pixelRect();
+  if (Mathf::RoundToInt(r.width) <= 0 || Mathf::RoundToInt(r.height) <= 0) return;
+  PlanDrawCalls(list_.opaque, batchVertexLimit, batches_);
+  drawCalls_ += static_cast<int>(batches_.size());
+  PlanDrawCalls(list_.blended, batchVertexLimit, batches_);
+  drawCalls_ += static_cast<int>(batches_.size());
+}
 
 void RenderSystem::Render() {
   RenderRegistry::NextFrame();

@@ -36,7 +36,32 @@ struct DrawList {
 };
 
 /// Culls and sorts what camera draws; marks the drawn renderers visible in frame.
+/// Opaque items are grouped by shader, textures and mesh, so copies of one mesh
+/// in materials that differ only in colour stand next to each other.
 void BuildDrawList(Camera& camera, DrawList& out);
+
+/// Whether two materials draw with the same program and textures, so their items
+/// can share one call with a colour per instance.
+bool SameDrawState(const Material& a, const Material& b);
+
+/// One draw call: items [begin, end) of a sorted list.
+struct DrawBatch {
+  size_t begin = 0, end = 0;
+  /// Different small meshes merged into one stream in world space, colours
+  /// baked in (else: one mesh drawn instanced, each item with its own matrix
+  /// and colour).
+  bool merged = false;
+};
+
+/// Meshes of at most this many vertices are merged with their neighbours.
+constexpr int kDefaultBatchVertexLimit = 128;
+
+/// How a backend turns a sorted list into calls: consecutive items with one mesh
+/// whose materials differ at most in colour become one instanced call; runs of
+/// small meshes that appear once each, in such materials, are merged into one
+/// call. Every backend plans alike, so the null renderer counts the calls the
+/// GL one makes.
+void PlanDrawCalls(const std::vector<DrawItem>& items, int batchVertexLimit, std::vector<DrawBatch>& out);
 /// Whether b is wholly outside the frustum of viewProjection.
 bool OutsideFrustum(const Matrix4x4& viewProjection, const Bounds& b);
 
@@ -62,13 +87,20 @@ class RenderBackend {
   static void SetCurrent(RenderBackend* backend);
 };
 
-/// Draws nothing, but culls like a real renderer so visibility stays meaningful.
+/// Draws nothing, but culls like a real renderer so visibility stays meaningful,
+/// and counts the draw calls a GPU backend would make.
 class NullRenderer : public RenderBackend {
  public:
+  void BeginFrame() override { drawCalls_ = 0; }
   void RenderCamera(Camera& camera) override;
+  void EndFrame() override { lastDrawCalls_ = drawCalls_; }
+  int drawCalls() const override { return lastDrawCalls_; }
+  int batchVertexLimit = kDefaultBatchVertexLimit;
 
  private:
   DrawList list_;
+  std::vector<DrawBatch> batches_;
+  int drawCalls_ = 0, lastDrawCalls_ = 0;
 };
 
 /// Renders every enabled camera in depth order once a frame, at the loop's Render step.

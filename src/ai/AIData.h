@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ai/AICommander.h"
 #include "engine/core/math.h"
 
 class Building;
@@ -107,7 +106,8 @@ class AIData {
       float economic = 1;
       float technology = 1;
       float military = 1;
-      AICommander::State commander = AICommander::State::Passive;
+      /// The commander's posture, an AICommander::State: 0 Passive, 1 Aggressive.
+      int commander = 0;
       Condition condition = Condition::Params;
       int param = 0;
     };

@@ -56,7 +56,7 @@ void AIOpening::Init(AIController* owner) {
     stage->economic = phase.economic;
     stage->technology = phase.technology;
     stage->military = phase.military;
-    stage->commander = phase.commander;
+    stage->commander = static_cast<AICommander::State>(phase.commander);
     stages_.push_back(stage.get());
     owned_.push_back(std::move(stage));
   }

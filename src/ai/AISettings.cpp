@@ -2,6 +2,7 @@
 
 #include "ai/AIAnalyser.h"
 #include "ai/AIBuilder.h"
+#include "ai/AICommander.h"
 #include "ai/AIEconomic.h"
 #include "ai/AIMilitary.h"
 #include "ai/AITechnology.h"
@@ -54,7 +55,17 @@ std::optional<AISettings::Modules> AISettings::ParseModules(std::string_view tex
                                                             std::string* error) {
   Modules modules;
   if (!engine::json::ReadStrict(text, modules, source, error)) return std::nullopt;
-  if (!(modules.analyser.analyseRange > 0)) return Refuse<Modules>(error, source + ": analyser.analyseRange must be above 0");
+  auto refuse = [&](const std::string& why) { return Refuse<Modules>(error, source + ": " + why); };
+  if (!(modules.analyser.analyseRange > 0)) return refuse("analyser.analyseRange must be above 0");
+  for (auto [name, range] : {std::pair<const char*, AIData::IntRange>{"scoutSquadSize", modules.commander.scoutSquadSize},
+                             {"assaultSquadSize", modules.commander.assaultSquadSize}}) {
+    if (range.min < 1) return refuse(std::string("commander.") + name + ".min must be at least 1");
+    if (range.max < range.min) return refuse(std::string("commander.") + name + ".max must be at least " + name + ".min");
+  }
+  const AISettings::Squad& squad = modules.squad;
+  for (auto [name, value] : {std::pair<const char*, float>{"defaultVision", squad.defaultVision},
+                             {"defenceVision", squad.defenceVision}, {"targetRange", squad.targetRange}})
+    if (!(value > 0)) return refuse(std::string("squad.") + name + " must be above 0");
   return modules;
 }
 
@@ -85,8 +96,8 @@ std::optional<std::vector<AISettings::CorporationBook>> AISettings::ParseOpening
         phase.economic = ph.economic;
         phase.technology = ph.technology;
         phase.military = ph.military;
-        if (ph.commander == "Passive") phase.commander = AICommander::State::Passive;
-        else if (ph.commander == "Aggressive") phase.commander = AICommander::State::Aggressive;
+        if (ph.commander == "Passive") phase.commander = static_cast<int>(AICommander::State::Passive);
+        else if (ph.commander == "Aggressive") phase.commander = static_cast<int>(AICommander::State::Aggressive);
         else return Refuse<Books>(error, field + "commander must be Passive or Aggressive, not \"" + ph.commander + "\"");
         using Condition = AIData::Opening::Phase::Condition;
         if (ph.condition == "Params") phase.condition = Condition::Params;

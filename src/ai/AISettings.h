@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ai/AIController.h"
+#include "ai/AIData.h"
 #include "engine/core/json.h"
 
 struct AISettings {
@@ -82,12 +83,41 @@ struct AISettings {
       v("armorySupplyRate", armorySupplyRate, Range(0, 1));
     }
   };
+  struct Commander {
+    AIData::IntRange scoutSquadSize{2, 4};
+    /// Its min is the defence size at which an assault is launched.
+    AIData::IntRange assaultSquadSize{6, 12};
+    int rallyPointRange = 10;
+    int rallyPointArea = 5;
+    /// The posture a bot starts in: 0 passive, 1 aggressive.
+    int state = 0;
+    float intensity = 0.5f;
+    template <class V> void Fields(V& v) {
+      using namespace engine::json;
+      v("scoutSquadSize", scoutSquadSize);
+      v("assaultSquadSize", assaultSquadSize);
+      v("rallyPointRange", rallyPointRange, AtLeast(0));
+      v("rallyPointArea", rallyPointArea, AtLeast(1));
+      v("state", state, Range(0, 1));
+      v("intensity", intensity, Range(0, 1));
+    }
+  };
+  struct Squad {
+    float defaultVision = 10;
+    float defenceVision = 14;
+    float targetRange = 4;
+    template <class V> void Fields(V& v) {
+      v("defaultVision", defaultVision); v("defenceVision", defenceVision); v("targetRange", targetRange);
+    }
+  };
   struct Modules {
     Analyser analyser;
     Builder builder;
     Economic economic;
     Technology technology;
     Military military;
+    Commander commander;
+    Squad squad;
     template <class V> void Fields(V& v) {
       // A module left out keeps the settings above.
       using engine::json::Optional;
@@ -96,6 +126,8 @@ struct AISettings {
       v("economic", economic, Optional());
       v("technology", technology, Optional());
       v("military", military, Optional());
+      v("commander", commander);
+      v("squad", squad);
     }
   };
 

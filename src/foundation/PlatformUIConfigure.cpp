@@ -11,7 +11,9 @@ float PlatformUIConfigure::CalculateSize(float width, float height) const {
   return std::clamp(h * 0.5f, static_cast<float>(minHeight), static_cast<float>(maxHeight));
 }
 
-void PlatformUIConfigure::Awake() {
+void PlatformUIConfigure::Awake() { Configure(); }
+
+void PlatformUIConfigure::Configure() {
   const auto& hooks = PlatformHooks::current();
   engine::Vector2 screen = hooks.ScreenSize();
   float size = CalculateSize(screen.x, screen.y);

@@ -17,6 +17,8 @@ class PlatformUIConfigure : public AObject {
 
   /// Half-height of the interface for a screen of that many pixels.
   float CalculateSize(float width, float height) const;
+  /// Sizes every camera for the current screen (at start, and again when the window is resized).
+  void Configure();
 
  protected:
   void Awake() override;

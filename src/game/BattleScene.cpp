@@ -16,14 +16,19 @@
 #include "player/InteractiveElementsController.h"
 
 namespace {
-const std::optional<Map::MapConfigsManager>& MapSets() {
-  static const std::optional<Map::MapConfigsManager> sets = [] {
-    std::string error;
-    auto loaded = content::LoadMapSets(&error);
-    if (!loaded) engine::Log::Error(error);
-    return loaded;
+struct LoadedMapSets {
+  std::optional<Map::MapConfigsManager> sets;
+  std::string error;
+};
+
+// Read once; a fault is told by the battle that it refuses.
+const LoadedMapSets& MapSets() {
+  static const LoadedMapSets loaded = [] {
+    LoadedMapSets l;
+    l.sets = content::LoadMapSets(&l.error);
+    return l;
   }();
-  return sets;
+  return loaded;
 }
 }  // namespace
 
@@ -36,17 +41,24 @@ void BuildBattleScene(engine::World& world) {
   Map* map = world.CreateObject("Map")->AddComponent<Map>();
   map->fogController = world.CreateObject("FogOfWar")->AddComponent<FogOfWarController>();
   map->controlPointTemplate = &content::ControlPointTemplate();
-  if (MapSets()) map->mapConfigsManager = *MapSets();
+  if (MapSets().sets) map->mapConfigsManager = *MapSets().sets;
 
   auto* scenario = world.CreateObject("Scenario")->AddComponent<SinglePlayerScenario>();
   scenario->map = map;
   scenario->factionPrefabs = content::FactionTemplates();
   scenario->botPrefab = content::OpponentTemplate(&scenario->botsError);
+  // Content that cannot be loaded refuses the battle: never one of bare factions.
+  scenario->setUpError = BattleContentError();
   // The battle scene started on its own shows two corporations fighting it out.
   scenario->demoConfig.size = 0;
   scenario->demoConfig.resources = 1500;
   scenario->demoConfig.demo = true;
   scenario->demoConfig.enemies = {{0, 300, {}}, {1, 300, {}}};
+}
+
+std::string BattleContentError() {
+  if (!MapSets().sets) return MapSets().error;
+  return content::FactionTemplatesError();
 }
 
 SinglePlayerScenario* FindBattleScenario() {

@@ -2,10 +2,15 @@
 // the pickable elements and the scenario that sets the battle up.
 #pragma once
 
+#include <string>
+
 #include "engine/core/world.h"
 
 class SinglePlayerScenario;
 
 void BuildBattleScene(engine::World& world);
+/// Why the authored content cannot field a battle (the loader's one message,
+/// naming the file and the field); empty when it can. Loaded once.
+std::string BattleContentError();
 /// The battle scene's scenario, once the scene is built.
 SinglePlayerScenario* FindBattleScenario();

@@ -1,6 +1,7 @@
 #include "game/EngineHooks.h"
 
 #include "engine/app/application.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/prefs.h"
 #include "engine/render/camera.h"
 #include "foundation/PlatformHooks.h"
@@ -10,6 +11,7 @@ void InstallEngineHooks() {
   hooks.screenSize = [] {
     return engine::Vector2{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
   };
+  hooks.setListenerVolume = [](float volume) { engine::AudioListener::SetVolume(volume); };
   hooks.setTargetFrameRate = [](int fps) { engine::Application::SetTargetFrameRate(fps); };
   hooks.setQualityLevel = [](int level, bool) { engine::QualitySettings::SetQualityLevel(level); };
   hooks.setOrthographicSize = [](engine::Component& c, float size) {

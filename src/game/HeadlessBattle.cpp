@@ -40,6 +40,10 @@ BattleSummary HeadlessBattle::Run() const {
   const double minutes = std::isfinite(maxMinutes) ? std::clamp(maxMinutes, 0.0, 24.0 * 60.0) : 0.0;
   const int64_t maxSteps = std::llround(minutes * 60.0 / static_cast<double>(world.fixedDeltaTime));
   while (scenario && !scenario->completed() && !scenario->refused() && world.fixedStepCount() < maxSteps) {
+    if (stopRequested && stopRequested()) {
+      summary.interrupted = true;
+      break;
+    }
     world.Frame();
     if (everyFrame) everyFrame(world);
   }
@@ -74,6 +78,9 @@ BattleSummary HeadlessBattle::Run() const {
 
 BattleConfigLimits BattleConfigLimits::FromContent() {
   BattleConfigLimits limits;
+  // Content that cannot be loaded refuses the battle itself, with the loader's
+  // message; the configuration is then checked against the defaults.
+  if (!BattleContentError().empty()) return limits;
   limits.factions = static_cast<int>(content::FactionTemplates().size());
   if (auto sets = content::LoadMapSets()) limits.sizes = static_cast<int>(sets->mapSets.size());
   // Without levels the battle scene refuses every battle with bots, with the reason.

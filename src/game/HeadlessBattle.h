@@ -34,6 +34,8 @@ struct BattleSummary {
   /// The battle could not be set up (the map cannot seat every participant).
   bool refused = false;
   bool completed = false;
+  /// Stopped early on request (a signal), with the battle as it stood.
+  bool interrupted = false;
   float gameTime = 0;
   int64_t steps = 0;
   std::vector<FactionResult> factions;
@@ -42,7 +44,8 @@ struct BattleSummary {
   /// Real seconds the run took; the only field that differs between two runs of one battle.
   float wallTime = 0;
   template <class V> void Fields(V& v) {
-    v("seed", seed); v("refused", refused); v("completed", completed); v("gameTime", gameTime); v("steps", steps);
+    v("seed", seed); v("refused", refused); v("completed", completed); v("interrupted", interrupted);
+    v("gameTime", gameTime); v("steps", steps);
     v("factions", factions); v("bots", bots); v("wallTime", wallTime);
   }
 };
@@ -58,6 +61,8 @@ struct HeadlessBattle {
   std::function<void(engine::World&)> prepare;
   /// Runs after every frame (tests check invariants here).
   std::function<void(engine::World&)> everyFrame;
+  /// Asked before every frame; true stops the battle where it stands, marked interrupted.
+  std::function<bool()> stopRequested;
 
   BattleSummary Run() const;
 };

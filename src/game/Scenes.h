@@ -4,3 +4,7 @@
 #include "engine/core/world.h"
 
 void RegisterScenes(engine::World& world);
+
+/// At start-up: a battle takes the set-up the menu left in the progress holder; a battle
+/// scene started on its own has no holder and shows its demonstration.
+void InstallBattleHandOver();

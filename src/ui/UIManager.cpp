@@ -2,14 +2,15 @@
 
 #include "engine/app/application.h"
 #include "engine/core/world.h"
-
-engine::Ref<UIManager> UIManager::managerReference;
+#include "foundation/PlatformUIConfigure.h"
 
 UIManager* UIManager::current() {
-  UIManager* m = managerReference.get();
-  if (!m || m->destroyed()) {
-    m = engine::World::exists() ? engine::World::current().FindObjectOfType<UIManager>() : nullptr;
-    managerReference.reset(m);
+  if (!engine::World::exists()) return nullptr;
+  engine::World& world = engine::World::current();
+  UIManager* m = world.FindSingleton<UIManager>();
+  if (m && m->destroyed()) {  // one that is going is not the scene's any more
+    world.ForgetSingleton(m);
+    m = world.FindSingleton<UIManager>();
   }
   return m;
 }
@@ -25,6 +26,18 @@ engine::Vector2 UIManager::layoutScreen() const {
   engine::Camera* cam = uiCamera.get();
   float half = cam ? cam->orthographicSize : static_cast<float>(SIZE);
   return {layoutAspect() * 2 * half, 2 * half};
+}
+
+engine::Vector2 UIManager::layoutOffset() const {
+  int height = engine::Screen::height();
+  if (height <= 0) return {};
+  engine::Camera* cam = uiCamera.get();
+  float half = cam ? cam->orthographicSize : static_cast<float>(SIZE);
+  float unitsPerPixel = 2 * half / static_cast<float>(height);
+  engine::Rect safe = engine::Screen::safeArea();
+  float dx = safe.x + safe.width / 2 - static_cast<float>(engine::Screen::width()) / 2;
+  float dy = safe.y + safe.height / 2 - static_cast<float>(height) / 2;
+  return {dx * unitsPerPixel, dy * unitsPerPixel};
 }
 
 UIManager* UIManager::Create() {
@@ -47,6 +60,17 @@ UIManager* UIManager::Create() {
     main->cullingMask &= ~((1u << UIElement::UI_LAYER) | (1u << UIElement::INVISIBLE_LAYER));
   }
   return manager;
+}
+
+void UIManager::Awake() {
+  resizedId_ = engine::Screen::resized().Add(this, [this](int, int) { Relayout(); });
+}
+
+void UIManager::OnDestroy() { engine::Screen::resized().Remove(resizedId_); }
+
+void UIManager::Relayout() {
+  if (auto* sizing = GetComponent<PlatformUIConfigure>()) sizing->Configure();
+  onLayoutChanged();
 }
 
 engine::Ray UIManager::RayAt(engine::Vector2 screen) const {

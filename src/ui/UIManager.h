@@ -4,6 +4,7 @@
 // dispatches them to its listeners.
 #pragma once
 
+#include "engine/core/event.h"
 #include "engine/render/camera.h"
 #include "ui/UIElement.h"
 #include "ui/UIListenerList.h"
@@ -17,7 +18,7 @@ class UIManager : public engine::Component, public UIEventSource {
   engine::Ref<engine::Camera> uiCamera;
   bool multitouch = true;
 
-  /// The scene's manager, searched for once and kept until it is gone.
+  /// The scene's manager, searched for once in the current world and kept until it is gone.
   static UIManager* current();
   /// Width of the screen's safe area over the screen's height; 16:9 while the
   /// screen has no height (headless).
@@ -26,6 +27,9 @@ class UIManager : public engine::Component, public UIEventSource {
   static float LayoutAspect(engine::Rect safeArea, int screenHeight);
   /// The usable interface area in interface units.
   engine::Vector2 layoutScreen() const;
+  /// Where the usable area's centre lies from the camera's centre, in interface
+  /// units: zero for a safe area centred on the screen, shifted for a one-sided inset.
+  engine::Vector2 layoutOffset() const;
   int maxTouchs() const { return multitouch ? TOUCHES : 1; }
 
   void AddListener(UIEventListener* listener) override { list_.Add(listener); }
@@ -39,7 +43,15 @@ class UIManager : public engine::Component, public UIEventSource {
   /// Dispatches one touch from the root.
   void CheckTouch(const UITouch& touch);
 
+  /// Raised after a window resize has sized the interface camera again, so that
+  /// borders and layouts fit the new usable area.
+  engine::Event<> onLayoutChanged;
+  /// What a resize does: the camera's sizing, then onLayoutChanged.
+  void Relayout();
+
  protected:
+  void Awake() override;
+  void OnDestroy() override;
   void Update() override;
 
  private:
@@ -48,5 +60,5 @@ class UIManager : public engine::Component, public UIEventSource {
   engine::Ray RayAt(engine::Vector2 screen) const;
 
   UIListenerList list_;
-  static engine::Ref<UIManager> managerReference;
+  engine::Event<int, int>::Id resizedId_ = 0;
 };

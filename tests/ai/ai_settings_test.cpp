@@ -74,24 +74,44 @@ TEST(AISettings, LevelsThatCannotBePlayedAreRefusedNamingTheField) {
   EXPECT_TRUE(AISettings::ParseLevels(GOOD_LEVELS, "levels.json", &error)) << error;
 }
 
+const char* GOOD_MODULES = R"({"analyser":{"delay":0.5,"analyseRange":12},
+  "commander":{"scoutSquadSize":{"min":2,"max":4},"assaultSquadSize":{"min":6,"max":12},
+               "rallyPointRange":10,"rallyPointArea":5,"state":0,"intensity":0.5},
+  "squad":{"defaultVision":10,"defenceVision":14,"targetRange":4}})";
+
 TEST(AISettings, ModuleSettingsAreChecked) {
   struct Case {
-    const char* text;
+    const char* pointer;
+    json::Json value;
     const char* message;  // empty: accepted
   };
   const Case cases[] = {
-      {R"({"analyser":{"delay":0,"analyseRange":8}})", ""},
-      {R"({"analyser":{"delay":-1,"analyseRange":8}})", "m.json: analyser.delay must be at least 0"},
-      {R"({"analyser":{"delay":1,"analyseRange":0}})", "m.json: analyser.analyseRange must be above 0"},
-      {R"({"analyser":{"delay":1}})", "m.json: analyser.analyseRange is missing"},
-      {R"({"analyser":{"delay":1,"analyseRange":8},"pilot":{}})", "m.json: pilot is not a known field"},
+      {"/analyser/delay", 0, ""},
+      {"/analyser/delay", -1, "m.json: analyser.delay must be at least 0"},
+      {"/analyser/analyseRange", 0, "m.json: analyser.analyseRange must be above 0"},
+      {"/pilot", json::Json::object(), "m.json: pilot is not a known field"},
+      {"/commander/scoutSquadSize/min", 0, "m.json: commander.scoutSquadSize.min must be at least 1"},
+      {"/commander/assaultSquadSize/max", 5, "m.json: commander.assaultSquadSize.max must be at least assaultSquadSize.min"},
+      {"/commander/rallyPointArea", 0, "m.json: commander.rallyPointArea must be at least 1"},
+      {"/commander/state", 2, "m.json: commander.state must be from 0 to 1"},
+      {"/commander/intensity", 1.5, "m.json: commander.intensity must be from 0 to 1"},
+      {"/squad/defaultVision", 0, "m.json: squad.defaultVision must be above 0"},
+      {"/squad/defenceVision", -2, "m.json: squad.defenceVision must be above 0"},
+      {"/squad/targetRange", 0, "m.json: squad.targetRange must be above 0"},
   };
   for (const Case& c : cases) {
+    json::Json j = *json::Parse(GOOD_MODULES);
+    j[json::Json::json_pointer(c.pointer)] = c.value;
     std::string error;
-    auto modules = AISettings::ParseModules(c.text, "m.json", &error);
-    EXPECT_EQ(modules.has_value(), *c.message == '\0') << c.text;
+    auto modules = AISettings::ParseModules(j.dump(), "m.json", &error);
+    EXPECT_EQ(modules.has_value(), *c.message == '\0') << c.pointer;
     EXPECT_EQ(error, c.message);
   }
+  json::Json missing = *json::Parse(GOOD_MODULES);
+  missing["analyser"].erase("analyseRange");
+  std::string error;
+  EXPECT_FALSE(AISettings::ParseModules(missing.dump(), "m.json", &error));
+  EXPECT_EQ(error, "m.json: analyser.analyseRange is missing");
 }
 
 TEST(AISettings, AFolderWithABadFileIsRefusedNamingThatFile) {
@@ -101,7 +121,7 @@ TEST(AISettings, AFolderWithABadFileIsRefusedNamingThatFile) {
   std::string error;
   EXPECT_FALSE(AISettings::Load(folder, &error));  // no modules.json
   EXPECT_NE(error.find("modules.json"), std::string::npos) << error;
-  std::ofstream(folder / "modules.json") << R"({"analyser":{"delay":0.5,"analyseRange":12}})";
+  std::ofstream(folder / "modules.json") << GOOD_MODULES;
   EXPECT_FALSE(AISettings::Load(folder, &error));  // no openings.json
   EXPECT_NE(error.find("openings.json"), std::string::npos) << error;
   std::ofstream(folder / "openings.json") << R"({"corporations":[{"corporation":"Ironclad","openings":[

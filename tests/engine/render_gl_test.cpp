@@ -1,5 +1,6 @@
 // Pixel tests on small offscreen frames: what the draw order, cameras and
 // layers promise, read back from the GPU.
+#include <cmath>
 #include <cstdio>
 
 #include "engine/render/camera.h"
@@ -176,6 +177,42 @@ TEST_F(RenderTest, AdditiveGlowsAddUpAndParticlesFaceTheCamera) {
   ExpectColor(Pixel(sparkX, 32), Color::green());
   ExpectColor(Pixel(32, 32), Color::black());
   EXPECT_TRUE(ps->isVisible());
+}
+
+TEST_F(RenderTest, CopiesOfOneMeshInManyColoursShareACallAndVertexAlphaMasksTheTint) {
+  MakeCamera({0, 0, -10});
+  RenderSettings::SetAmbientLight(Color::white());  // no light: the lit shader shows albedo times ambient
+  // A quad whose left half takes the material's colour and whose right half keeps its own blue.
+  auto twoTone = std::make_shared<Mesh>("two tone");
+  twoTone->SetVertices({{-1, -0.5f, 0}, {-1, 0.5f, 0}, {0, 0.5f, 0}, {0, -0.5f, 0},
+                        {0, -0.5f, 0}, {0, 0.5f, 0}, {1, 0.5f, 0}, {1, -0.5f, 0}});
+  twoTone->SetNormals(std::vector<Vector3>(8, Vector3::back()));
+  twoTone->SetColors({Color::white(), Color::white(), Color::white(), Color::white(), {0, 0, 1, 0}, {0, 0, 1, 0},
+                      {0, 0, 1, 0}, {0, 0, 1, 0}});
+  twoTone->SetTriangles({0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7});
+  twoTone->RecalculateBounds();
+  const Color colours[4] = {Color::red(), Color::green(), {1, 1, 0, 1}, {1, 0, 1, 1}};
+  for (int i = 0; i < 4; ++i)
+    Make(twoTone, Mat(ShaderKind::LitOpaque, colours[i]), {-3.0f + 2.0f * static_cast<float>(i), 2, 0});
+  // Three different small meshes in three colours merge into one call, colours kept.
+  for (int i = 0; i < 3; ++i)
+    Make(std::make_shared<Mesh>(*quad), Mat(ShaderKind::LitOpaque, colours[i]),
+         {-2.0f + 2.0f * static_cast<float>(i), -2, 0}, {1.5f, 1.5f, 1});
+  Frame();
+  EXPECT_EQ(renderer_->drawCalls(), 2);
+  const float unit = kSize / (2 * 10 * std::tan(30 * Mathf::Deg2Rad));  // pixels per unit at the quads' depth
+  auto px = [&](float x, float y) { return Pixel(32 + static_cast<int>(x * unit), 32 + static_cast<int>(y * unit)); };
+  for (int i = 0; i < 4; ++i) {
+    const float x = -3.0f + 2.0f * static_cast<float>(i);
+    ExpectColor(px(x - 0.5f, 2), colours[i]);
+    ExpectColor(px(x + 0.5f, 2), Color::blue());
+  }
+  for (int i = 0; i < 3; ++i) ExpectColor(px(-2.0f + 2.0f * static_cast<float>(i), -2), colours[i]);
+  // The null renderer plans the same calls without a GPU.
+  NullRenderer null;
+  RenderBackend::SetCurrent(&null);
+  Frame();
+  EXPECT_EQ(null.drawCalls(), 2);
 }
 
 }  // namespace

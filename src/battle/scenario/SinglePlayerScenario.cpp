@@ -21,15 +21,24 @@ void BotController::Init(int id, Scenario* s, Faction* f, const std::vector<std:
 void PlayerControllerBase::Init(Scenario* s) { FactionController::Init(s, nullptr, {}); }
 
 void SinglePlayerScenario::Start() {
+  if (!setUpError.empty()) {
+    Refuse("The battle is not started: " + setUpError);
+    return;
+  }
   const Config* handed = gameConfigSource ? gameConfigSource() : nullptr;
   SetUp(handed ? *handed : demoConfig);
+}
+
+void SinglePlayerScenario::Refuse(const std::string& message) {
+  engine::Log::Error(message);
+  refusal_ = message;
+  refused_ = true;
 }
 
 void SinglePlayerScenario::SetUp(const Config& config) {
   if (!map) map = Map::Find();
   if (!map) {
-    engine::Log::Error("The battle has no map.");
-    refused_ = true;
+    Refuse("The battle has no map.");
     return;
   }
   if (!botPrefab && !botsError.empty() && !config.enemies.empty()) {
@@ -43,9 +52,8 @@ void SinglePlayerScenario::SetUp(const Config& config) {
     int bases = static_cast<int>(map->data().mainAreas.size());
     if (config.participants() > bases) {
       // Everyone must start on a base of their own; a battle that cannot seat them is not started.
-      engine::Log::Error("The battle needs " + std::to_string(config.participants()) +
-                         " starting bases but the map has " + std::to_string(bases) + "; it is not started.");
-      refused_ = true;
+      Refuse("The battle needs " + std::to_string(config.participants()) + " starting bases but the map has " +
+             std::to_string(bases) + "; it is not started.");
       return;
     }
     InitResources(config.resources);
@@ -56,8 +64,7 @@ void SinglePlayerScenario::SetUp(const Config& config) {
   });
   if (!mapReady) {
     // The map could not be made (no configuration, or one that does not validate): no battle.
-    engine::Log::Error("The battle's map could not be set up; the battle is not started.");
-    refused_ = true;
+    Refuse("The battle's map could not be set up; the battle is not started.");
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "battle/faction/FactionController.h"
 #include "battle/scenario/Scenario.h"
@@ -58,12 +59,17 @@ class SinglePlayerScenario : public Scenario {
   std::vector<int> botDifficulties;
   /// Why no bot template could be made; with enemies and no botPrefab the battle is refused with it.
   std::string botsError;
+  /// Set before the first frame when the battle cannot be set up (its content
+  /// could not be loaded): the battle is then refused with this message.
+  std::string setUpError;
 
   void Surrender(FactionController* controller) override;
   /// Ends the battle by decree: the first team is told victory, the second the opposite, the rest false.
   void ForcedComplete(bool victory);
-  /// The set-up was refused (the map has fewer starting bases than participants).
+  /// The set-up was refused (broken content, no map, or fewer starting bases than participants).
   bool refused() const { return refused_; }
+  /// Why, as it was logged.
+  const std::string& refusal() const { return refusal_; }
   PiratesBase* pirates() const { return pirates_; }
 
  protected:
@@ -78,6 +84,9 @@ class SinglePlayerScenario : public Scenario {
   void InitPirates();
   Faction* MakeFaction(int index);
 
+  void Refuse(const std::string& message);
+
   bool refused_ = false;
+  std::string refusal_;
   PiratesBase* pirates_ = nullptr;
 };

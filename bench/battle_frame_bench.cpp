@@ -1,0 +1,85 @@
+// BattleFrame: one drawn frame of a large battle. The stage battle_frame.json
+// puts four corporations on the largest map, fifty mechs each, sent at each
+// other among their bases; after the stage's seconds the frames are measured:
+// simulation, culling and draw-call planning for every camera. With the null
+// renderer that is our code alone (the budget: 4 ms and 200 draw calls a
+// frame); with the GL renderer at 1280 x 720 it adds what the driver costs
+// (llvmpipe rasterises on the CPU here).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "content/models/unit_looks.h"
+#include "engine/app/application.h"
+#include "engine/gl/gl_device.h"
+#include "engine/gl/gl_renderer.h"
+#include "support/staged_battle.h"
+
+namespace {
+
+std::string StagePath() { return std::string(IRONFIELD_STAGES_DIR) + "/battle_frame.json"; }
+
+void Measure(benchmark::State& state, engine::RenderBackend& backend) {
+  staged::Stage stage;
+  std::string error;
+  if (!staged::LoadStage(StagePath(), stage, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::RenderBackend::SetCurrent(&backend);
+  {
+    staged::StagedBattle battle;
+    if (!battle.SetUp(stage, &error)) {
+      state.SkipWithError(error.c_str());
+      engine::RenderBackend::SetCurrent(nullptr);
+      return;
+    }
+    battle.AddGround();
+    battle.AddCamera(state.range(0) == 1);
+    battle.Run(stage.seconds);
+    battle.EnableRendering();
+    int maxCalls = 0;
+    double calls = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+      battle.world.Frame();
+      maxCalls = std::max(maxCalls, backend.drawCalls());
+      calls += backend.drawCalls();
+      ++frames;
+    }
+    int mechs = 0;
+    for (Faction* f : battle.scenario->factions)
+      for (Unit* u : f->units()) mechs += dynamic_cast<Mech*>(u) ? 1 : 0;
+    state.counters["draw_calls"] = frames ? calls / static_cast<double>(frames) : 0;
+    state.counters["draw_calls_max"] = maxCalls;
+    state.counters["mechs_placed"] = battle.mechsPlaced;
+    state.counters["mechs_left"] = mechs;
+  }
+  engine::RenderBackend::SetCurrent(nullptr);
+}
+
+void BattleFrameNull(benchmark::State& state) {
+  engine::NullRenderer null;
+  Measure(state, null);
+}
+// Arg 0: the stage's camera over one base; 1: the whole battlefield in view.
+BENCHMARK(BattleFrameNull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BattleFrameGl(benchmark::State& state) {
+  engine::GlDevice::Options o;
+  o.hidden = true;
+  o.width = 1280;
+  o.height = 720;
+  o.vsync = false;
+  auto device = engine::GlDevice::Create(o);
+  if (!device) {
+    state.SkipWithError(("no OpenGL context: " + engine::GlDevice::error()).c_str());
+    return;
+  }
+  engine::Screen::SetSize(1280, 720);
+  engine::GlRenderer gl(device.get());
+  Measure(state, gl);
+}
+BENCHMARK(BattleFrameGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+}  // namespace

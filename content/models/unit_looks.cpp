@@ -1,0 +1,172 @@
+#include "content/models/unit_looks.h"
+
+#include <memory>
+
+#include "battle/units/BuildingContainer.h"
+#include "battle/units/MechComponent.h"
+#include "content/models/faction_colors.h"
+#include "content/models/models.h"
+#include "content/units/unit_templates.h"
+#include "engine/render/renderer.h"
+#include "map/ControlPoint.h"
+#include "map/ControlPointView.h"
+#include "map/MineralPoint.h"
+
+namespace content::models {
+namespace {
+
+bool gLooks = true;
+
+using Role = FactionColors::Role;
+
+/// What a fit made: the renderers that take the owner's colours and every renderer.
+struct Fitted {
+  std::vector<engine::Renderer*> schemes, all;
+};
+
+Fitted Fit(const Model& model, engine::Transform& under, int faction, Role role = Role::Main) {
+  Fitted f;
+  BuildOptions options;
+  options.looks = gLooks;
+  options.material = FactionColors::Default().Material(role, faction);
+  options.renderers = &f.schemes;
+  // The templates place these frames from their authored figures; the model hangs on them.
+  options.keepPlacement = {"Model", "Head", "Root", "WeaponRoot", "View", "Shadow"};
+  BuildModel(model, under, options);
+  if (gLooks)
+    for (engine::Renderer* r : under.gameObject().GetComponentsInChildren<engine::Renderer>(true)) f.all.push_back(r);
+  return f;
+}
+
+/// The text after the last '.' of a template name: the unit's model.
+std::string ModelName(const std::string& templateName) {
+  auto dot = templateName.rfind('.');
+  return dot == std::string::npos ? templateName : templateName.substr(dot + 1);
+}
+
+void DressComponent(engine::GameObject& root, const Fitted& f) {
+  auto* c = root.GetComponent<MechComponent>();
+  if (!c) return;
+  c->componentRenderers = f.all;
+  c->schemesRenderers = f.schemes;
+  c->colorSchemes = FactionColors::Default().Materials(Role::Main);
+}
+
+void DressPlatform(engine::GameObject& root, const Model& model, int faction) {
+  // Ground platforms hang their parts under "Model"; the aircraft's own "Model" is its tilting part.
+  engine::Transform* under = model.Find("Model") >= 0 ? &root.transform() : root.transform().Find("Model");
+  if (!under) under = &root.transform();
+  DressComponent(root, Fit(model, *under, faction));
+}
+
+void DressWeapon(engine::GameObject& root, const Model& model, int faction) {
+  // The template places its Root at the platform's mount height; the model fits around it.
+  DressComponent(root, Fit(model, root.transform(), faction));
+}
+
+void DressCrate(engine::GameObject& root, const Model& model, int faction) {
+  Fitted f = Fit(model, root.transform(), faction);
+  if (auto* crate = root.GetComponent<BuildingContainer>()) {
+    crate->schemesRenderers = f.schemes;
+    crate->colorSchemes = FactionColors::Default().Materials(Role::Main);
+  }
+}
+
+void Wrap(engine::Template& t, void (*dress)(engine::GameObject&, const Model&, int), const std::string& modelName) {
+  if (!t.build) return;
+  const Model* model = Find(modelName);
+  if (!model) return;
+  const int faction = FactionOfTemplate(t.name);
+  t.build = [build = t.build, dress, model, faction](engine::GameObject& g) {
+    build(g);
+    dress(g, *model, faction);
+  };
+}
+
+void DressPlain(engine::GameObject& root, const Model& model, int faction) { Fit(model, root.transform(), faction); }
+
+/// Shows a crystal's depletion stage by swapping the mesh of its renderer.
+class CrystalMeshSlot : public engine::Component, public MineralPoint::MeshSlot {
+ public:
+  engine::MeshFilter* filter = nullptr;
+  std::vector<std::shared_ptr<engine::Mesh>> stages;
+  void SetMesh(int index) override {
+    if (filter && index >= 0 && index < static_cast<int>(stages.size()))
+      filter->sharedMesh = stages[static_cast<size_t>(index)];
+  }
+};
+
+/// The control point's beacon takes the material its scheme names.
+class BeaconRenderer : public engine::Component, public ControlPointView::Beacon {
+ public:
+  engine::Renderer* renderer = nullptr;
+  void SetMaterial(const ControlPointView::ColorScheme& scheme) override {
+    if (!renderer) return;
+    const FactionColors& colors = FactionColors::Default();
+    for (const auto& m : colors.Materials(Role::Glow))
+      if (m->name == scheme.material) return renderer->SetSharedMaterial(m);
+    renderer->SetSharedMaterial(colors.Material(Role::Glow, -1));
+  }
+};
+
+}  // namespace
+
+bool Looks() { return gLooks; }
+void SetLooks(bool value) { gLooks = value; }
+
+int FactionOfTemplate(const std::string& templateName) {
+  auto dot = templateName.find('.');
+  if (dot == std::string::npos) return -1;
+  return FactionColors::Default().IdOf(std::string_view(templateName).substr(0, dot));
+}
+
+void DressUnitTemplates(UnitTemplates& t) {
+  for (engine::Template& b : t.buildings) Wrap(b, DressPlain, ModelName(b.name));
+  Wrap(t.drone, DressPlain, "Drone");
+  for (engine::Template& p : t.platforms) Wrap(p, DressPlatform, ModelName(p.name));
+  for (auto& fitted : t.weapons)
+    for (engine::Template& w : fitted) Wrap(w, DressWeapon, ModelName(w.name));
+  Wrap(t.crate, DressCrate, "Crate");
+}
+
+void DressMineralPoint(engine::GameObject& root) {
+  auto* field = root.GetComponent<MineralPoint>();
+  if (!field) return;
+  for (MineralPoint::Crystal& c : field->crystals) {
+    if (!c.transform) continue;
+    const Model* full = Find(c.meshes.empty() ? CrystalStages().front() : c.meshes.front());
+    if (!full) continue;
+    Fit(*full, *c.transform, -1);
+    if (!gLooks) continue;
+    auto* slot = c.transform->gameObject().AddComponent<CrystalMeshSlot>();
+    if (engine::Transform* shown = c.transform->Find("Crystal"))
+      slot->filter = shown->gameObject().GetComponent<engine::MeshFilter>();
+    for (const std::string& stage : c.meshes) {
+      const Model* m = Find(stage);
+      slot->stages.push_back(m && !m->parts.empty() ? m->parts.front().mesh : nullptr);
+    }
+    c.meshFilter = slot;
+  }
+}
+
+void DressControlPoint(engine::GameObject& root) {
+  auto* point = root.GetComponent<ControlPoint>();
+  const Model* model = Find("ControlPoint");
+  if (!point || !model) return;
+  Fit(*model, root.transform(), -1);
+  if (!gLooks) return;
+  const FactionColors& colors = FactionColors::Default();
+  auto* view = root.AddComponent<ControlPointView>();
+  view->defaultColorScheme = {colors.neutral.ring, colors.Material(Role::Glow, -1)->name};
+  for (size_t i = 0; i < colors.schemes.size(); ++i)
+    view->colorSchemes.push_back({colors.schemes[i].ring, colors.Materials(Role::Glow)[i]->name});
+  auto* beacon = root.AddComponent<BeaconRenderer>();
+  if (engine::Transform* b = root.transform().Find("Beacon")) {
+    beacon->renderer = b->gameObject().GetComponent<engine::Renderer>();
+    beacon->SetMaterial(view->defaultColorScheme);
+  }
+  view->beaconRenderer = beacon;
+  point->view = view;
+}
+
+}  // namespace content::models

@@ -1,0 +1,96 @@
+#include "game/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+/// A whole decimal number with no sign, no spaces and nothing after it.
+bool ReadWhole(const std::string& text, uint64_t& value) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ReadNumber(const std::string& text, double& value) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+  return "usage: game [--headless] [--frames N] [--language N]\n"
+         "       game --headless --battle FILE.json [--seed K] [--max-minutes M] [--summary FILE.json]\n"
+         "  --headless        run without a window or sound\n"
+         "  --frames N        stop after N frames, N from 1 to 2147483647\n"
+         "                    (default: 60 headless, until the window is closed otherwise)\n"
+         "  --language N      show the texts in language N for this run only (0 English, 1 Russian);\n"
+         "                    a language the game lacks is refused\n"
+         "  --battle FILE     run the battle set up in FILE (a hand-over configuration) to its end\n"
+         "  --seed K          seed of the battle's random numbers, K from 0 to 4294967295 (default 1)\n"
+         "  --max-minutes M   stop an unfinished battle after M game minutes, M from 0.001 (one\n"
+         "                    physics step) to 1440 (a day) (default 30)\n"
+         "  --summary FILE    write the battle's summary there as well as to the standard output\n"
+         "  exit code 2: the command line or the battle file cannot be used (the message says where)\n"
+         "  exit code 3: the battle could not be set up (broken content, or more participants\n"
+         "               than starting bases)\n"
+         "  on SIGINT or SIGTERM a battle writes its summary so far, marked \"interrupted\", and exits\n"
+         "  with 130 or 143\n"
+         "  (SDL_VIDEODRIVER=offscreen draws with no display)\n";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool takesValue = a == "--frames" || a == "--battle" || a == "--seed" || a == "--max-minutes" ||
+                            a == "--summary" || a == "--language";
+    if (takesValue && i + 1 >= args.size()) return fail(a + " needs a value");
+    if (a == "--help" || a == "-h") {
+      help = true;
+    } else if (a == "--headless") {
+      headless = true;
+    } else if (a == "--frames") {
+      const std::string& text = args[++i];
+      uint64_t n = 0;
+      if (!ReadWhole(text, n) || n < 1 || n > static_cast<uint64_t>(MAX_FRAMES))
+        return fail("--frames takes a whole number of frames from 1 to 2147483647: " + text);
+      frames = static_cast<int64_t>(n);
+    } else if (a == "--battle") {
+      battleFile = args[++i];
+      if (battleFile.empty()) return fail("--battle needs a file name");
+    } else if (a == "--seed") {
+      const std::string& text = args[++i];
+      uint64_t n = 0;
+      if (!ReadWhole(text, n) || n > MAX_SEED)
+        return fail("--seed takes a whole number from 0 to 4294967295: " + text);
+      seed = static_cast<uint32_t>(n);
+    } else if (a == "--max-minutes") {
+      const std::string& text = args[++i];
+      double m = 0;
+      if (!ReadNumber(text, m) || m < MIN_MINUTES || m > MAX_MINUTES)
+        return fail("--max-minutes takes a number of game minutes from 0.001 (one physics step) to 1440 (a day): " +
+                    text);
+      maxMinutes = m;
+    } else if (a == "--language") {
+      const std::string& text = args[++i];
+      uint64_t n = 0;
+      if (!ReadWhole(text, n) || n > static_cast<uint64_t>(MAX_LANGUAGE))
+        return fail("--language takes a language number (0 English, 1 Russian): " + text);
+      language = static_cast<int>(n);
+    } else if (a == "--summary") {
+      summaryFile = args[++i];
+      if (summaryFile.empty()) return fail("--summary needs a file name");
+    } else {
+      return fail("unknown option: " + a);
+    }
+  }
+  return true;
+}

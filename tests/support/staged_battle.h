@@ -1,0 +1,491 @@
+// A staged battle moment for pictures and the frame benchmark (never shipped):
+// a stage file names the map (size, setting, seed), the corporations, the
+// buildings and mechs each holds by cell with their health, the orders the
+// mechs follow, the seconds to run and where the camera looks. The battle is
+// set up headless, run at the fixed frame time, and can then be drawn from the
+// battle camera's angle over plain ground.
+//
+// A cell is [x, y] on the map, or {"base": [dx, dy]} counted from the owner's
+// main control point ({"base": [dx, dy], "of": F} from faction F's). Buildings take the free building spot nearest their cell
+// in the owner's home zone; a mech group stands in rows around its cell.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "battle/faction/Faction.h"
+#include "battle/faction/FactionConstructor.h"
+#include "battle/scenario/SinglePlayerScenario.h"
+#include "battle/technology/TechnologyTree.h"
+#include "battle/units/Building.h"
+#include "battle/units/Mech.h"
+#include "battle/units/MechComponent.h"
+#include "content/models/faction_colors.h"
+#include "content/models/model_kit.h"
+#include "engine/core/json.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/renderer.h"
+#include "game/BattleScene.h"
+#include "game/Scenes.h"
+#include "map/BuildingGrid.h"
+#include "map/ControlPoint.h"
+#include "map/Map.h"
+#include "map/MapData.h"
+
+namespace staged {
+
+struct Cell {
+  /// Counted from a main control point (else: a map cell): the owner's, or that of faction `of`.
+  bool fromBase = false;
+  int of = -1;
+  int x = 0, y = 0;
+};
+
+struct Stage {
+  int size = 0, setting = 0;
+  uint32_t seed = 1;
+  int resources = 1500;
+  /// Corporation ids (faction templates) that fight; every unit's faction is one of them.
+  std::vector<int> factions;
+  struct Building {
+    int faction = 0;
+    std::string type;
+    Cell cell;
+    float health = 1;
+  };
+  struct Mechs {
+    int faction = 0;
+    std::string platform, weapon;
+    Cell cell;
+    int count = 1;
+    float health = 1;
+  };
+  /// A faction's mechs attack the nearest unit of another faction, or walk to a cell.
+  struct Order {
+    int faction = 0;
+    int attack = -1;
+    bool move = false;
+    Cell cell;
+  };
+  std::vector<Building> buildings;
+  std::vector<Mechs> mechs;
+  std::vector<Order> orders;
+  float seconds = 0;
+  /// The camera looks at this cell (from the base of lookFaction when set) ...
+  Cell lookAt;
+  int lookFaction = -1;
+  /// ... from nearer (0) or farther (1).
+  float zoom = 0.5f;
+};
+
+namespace detail {
+using engine::json::Json;
+
+inline bool Fail(std::string* error, const std::string& file, const std::string& why) {
+  if (error) *error = file + ": " + why;
+  return false;
+}
+inline bool Int(const Json& j, const char* name, const std::string& at, int& out, bool required, std::string& fault) {
+  auto it = j.find(name);
+  if (it == j.end()) {
+    if (required) fault = at + name + " is missing";
+    return !required;
+  }
+  if (!it->is_number_integer()) {
+    fault = at + name + " must be an integer";
+    return false;
+  }
+  out = it->get<int>();
+  return true;
+}
+inline bool Float(const Json& j, const char* name, const std::string& at, float& out, std::string& fault) {
+  auto it = j.find(name);
+  if (it == j.end()) return true;
+  if (!it->is_number()) {
+    fault = at + name + " must be a number";
+    return false;
+  }
+  out = it->get<float>();
+  return true;
+}
+inline bool Text(const Json& j, const char* name, const std::string& at, std::string& out, std::string& fault) {
+  auto it = j.find(name);
+  if (it == j.end() || !it->is_string()) {
+    fault = at + name + " must be a name";
+    return false;
+  }
+  out = it->get<std::string>();
+  return true;
+}
+inline bool ReadCell(const Json& j, const char* name, const std::string& at, Cell& out, std::string& fault) {
+  auto it = j.find(name);
+  if (it == j.end()) {
+    fault = at + name + " is missing";
+    return false;
+  }
+  const Json* pair = &*it;
+  out.fromBase = false;
+  if (it->is_object()) {
+    auto base = it->find("base");
+    if (base == it->end()) {
+      fault = at + name + " must be [x, y] or {\"base\": [dx, dy]}";
+      return false;
+    }
+    pair = &*base;
+    out.fromBase = true;
+    if (auto of = it->find("of"); of != it->end()) {
+      if (!of->is_number_integer()) {
+        fault = at + name + ".of must be a corporation id";
+        return false;
+      }
+      out.of = of->get<int>();
+    }
+  }
+  if (!pair->is_array() || pair->size() != 2 || !(*pair)[0].is_number_integer() || !(*pair)[1].is_number_integer()) {
+    fault = at + name + " must be [x, y] or {\"base\": [dx, dy]}";
+    return false;
+  }
+  out.x = (*pair)[0].get<int>();
+  out.y = (*pair)[1].get<int>();
+  return true;
+}
+}  // namespace detail
+
+/// Reads a stage; false with "file: field why" in *error.
+inline bool ParseStage(const std::string& text, const std::string& file, Stage& stage, std::string* error) {
+  using detail::Json;
+  auto j = engine::json::Parse(text);
+  if (!j || !j->is_object()) return detail::Fail(error, file, "the text is not a JSON object");
+  std::string fault;
+  Stage s;
+  int seed = 1;
+  if (!detail::Int(*j, "size", "", s.size, true, fault) || !detail::Int(*j, "setting", "", s.setting, false, fault) ||
+      !detail::Int(*j, "seed", "", seed, false, fault) || !detail::Int(*j, "resources", "", s.resources, false, fault) ||
+      !detail::Float(*j, "seconds", "", s.seconds, fault))
+    return detail::Fail(error, file, fault);
+  s.seed = static_cast<uint32_t>(seed);
+  if (s.size < 0 || s.size > 2) return detail::Fail(error, file, "size must be from 0 to 2");
+  if (s.setting < 0 || s.setting > 2) return detail::Fail(error, file, "setting must be from 0 to 2");
+  if (!(s.seconds >= 0 && s.seconds <= 600)) return detail::Fail(error, file, "seconds must be from 0 to 600");
+  auto factions = j->find("factions");
+  if (factions == j->end() || !factions->is_array() || factions->empty())
+    return detail::Fail(error, file, "factions must be a non-empty array of corporation ids");
+  for (size_t i = 0; i < factions->size(); ++i) {
+    const Json& f = (*factions)[i];
+    if (!f.is_number_integer() || f.get<int>() < 0 || f.get<int>() > 3)
+      return detail::Fail(error, file, "factions[" + std::to_string(i) + "] must be a corporation id from 0 to 3");
+    s.factions.push_back(f.get<int>());
+  }
+  auto owner = [&](int id, const std::string& at) {
+    if (std::find(s.factions.begin(), s.factions.end(), id) != s.factions.end()) return true;
+    fault = at + "faction " + std::to_string(id) + " is not one of factions";
+    return false;
+  };
+  auto list = [&](const char* name) -> const Json* {
+    auto it = j->find(name);
+    if (it == j->end()) return nullptr;
+    if (!it->is_array()) fault = std::string(name) + " must be an array";
+    return &*it;
+  };
+  if (const Json* b = list("buildings")) {
+    for (size_t i = 0; i < b->size(); ++i) {
+      const std::string at = "buildings[" + std::to_string(i) + "].";
+      Stage::Building u;
+      const Json& e = (*b)[i];
+      if (!e.is_object() || !detail::Int(e, "faction", at, u.faction, true, fault) || !owner(u.faction, at) ||
+          !detail::Text(e, "type", at, u.type, fault) || !detail::ReadCell(e, "cell", at, u.cell, fault) ||
+          !detail::Float(e, "health", at, u.health, fault))
+        return detail::Fail(error, file, fault.empty() ? at + " must be an object" : fault);
+      s.buildings.push_back(u);
+    }
+  }
+  if (const Json* m = list("mechs")) {
+    for (size_t i = 0; i < m->size(); ++i) {
+      const std::string at = "mechs[" + std::to_string(i) + "].";
+      Stage::Mechs u;
+      const Json& e = (*m)[i];
+      if (!e.is_object() || !detail::Int(e, "faction", at, u.faction, true, fault) || !owner(u.faction, at) ||
+          !detail::Text(e, "platform", at, u.platform, fault) || !detail::Text(e, "weapon", at, u.weapon, fault) ||
+          !detail::ReadCell(e, "cell", at, u.cell, fault) || !detail::Int(e, "count", at, u.count, false, fault) ||
+          !detail::Float(e, "health", at, u.health, fault))
+        return detail::Fail(error, file, fault.empty() ? at + " must be an object" : fault);
+      if (u.count < 1 || u.count > 100) return detail::Fail(error, file, at + "count must be from 1 to 100");
+      s.mechs.push_back(u);
+    }
+  }
+  if (const Json* o = list("orders")) {
+    for (size_t i = 0; i < o->size(); ++i) {
+      const std::string at = "orders[" + std::to_string(i) + "].";
+      Stage::Order u;
+      const Json& e = (*o)[i];
+      if (!e.is_object() || !detail::Int(e, "faction", at, u.faction, true, fault) || !owner(u.faction, at) ||
+          !detail::Int(e, "attack", at, u.attack, false, fault))
+        return detail::Fail(error, file, fault.empty() ? at + " must be an object" : fault);
+      u.move = e.contains("move");
+      if (u.move && !detail::ReadCell(e, "move", at, u.cell, fault)) return detail::Fail(error, file, fault);
+      if (u.attack >= 0 && !owner(u.attack, at)) return detail::Fail(error, file, at + "attack is not one of factions");
+      if ((u.attack >= 0) == u.move) return detail::Fail(error, file, at + " must either attack a faction or move");
+      s.orders.push_back(u);
+    }
+  }
+  if (!fault.empty()) return detail::Fail(error, file, fault);
+  auto camera = j->find("camera");
+  if (camera == j->end() || !camera->is_object()) return detail::Fail(error, file, "camera must be an object");
+  if (!detail::ReadCell(*camera, "lookAt", "camera.", s.lookAt, fault) ||
+      !detail::Int(*camera, "faction", "camera.", s.lookFaction, s.lookAt.fromBase, fault) ||
+      !detail::Float(*camera, "zoom", "camera.", s.zoom, fault))
+    return detail::Fail(error, file, fault);
+  if (s.lookAt.fromBase && !owner(s.lookFaction, "camera.")) return detail::Fail(error, file, fault);
+  if (!(s.zoom >= 0 && s.zoom <= 1)) return detail::Fail(error, file, "camera.zoom must be from 0 to 1");
+  stage = std::move(s);
+  return true;
+}
+
+inline bool LoadStage(const std::string& path, Stage& stage, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return detail::Fail(error, path, "cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParseStage(text.str(), path, stage, error);
+}
+
+/// The battle of a stage, set up and ready to run or draw.
+class StagedBattle {
+ public:
+  engine::World world;
+  engine::Navigation navigation{world};
+  engine::PhysicsScene physics{world};
+  SinglePlayerScenario* scenario = nullptr;
+  Map* map = nullptr;
+  int mechsPlaced = 0, buildingsPlaced = 0;
+
+  /// Builds the battle scene for the stage, places its units and gives the orders.
+  bool SetUp(const Stage& stage, std::string* error) {
+    stage_ = stage;
+    engine::Random::InitState(stage.seed);
+    config_.size = stage.size;
+    config_.setting = stage.setting;
+    config_.resources = stage.resources;
+    config_.mode = Scenario::Mode::Deathmatch;
+    config_.demo = true;
+    for (int f : stage.factions) config_.enemies.push_back({f, 5000, {}});
+    previous_ = SinglePlayerScenario::gameConfigSource;
+    SinglePlayerScenario::gameConfigSource = [this] { return &config_; };
+    RegisterScenes(world);
+    world.LoadSceneNow("Map");
+    // The stage commands every unit: the corporations get controllers that do nothing of their own.
+    if (SinglePlayerScenario* s = FindBattleScenario()) s->botPrefab = nullptr;
+    world.Frame();  // the scenario sets the battle up before its first step
+    scenario = FindBattleScenario();
+    map = Map::Find();
+    if (!scenario || scenario->refused() || !map) {
+      if (error) *error = "the battle could not be set up (map size " + std::to_string(stage.size) + ")";
+      return false;
+    }
+    for (const Stage::Building& b : stage.buildings)
+      if (!PlaceBuilding(b, error)) return false;
+    for (const Stage::Mechs& m : stage.mechs)
+      if (!PlaceMechs(m, error)) return false;
+    world.Frame();  // agents join the crowd before they are ordered about
+    GiveOrders();
+    return true;
+  }
+  ~StagedBattle() {
+    if (rendering_) world.RemoveSystem(&render_);
+    SinglePlayerScenario::gameConfigSource = previous_;
+  }
+
+  /// From now on every frame draws every camera through the current backend.
+  void EnableRendering() {
+    if (!rendering_) world.AddSystem(&render_);
+    rendering_ = true;
+  }
+
+  /// Runs the battle for seconds of game time at the fixed frame time.
+  void Run(float seconds) {
+    const int frames = static_cast<int>(std::lround(seconds * 30));
+    for (int i = 0; i < frames; ++i) world.Frame();
+  }
+
+  Faction* FactionOf(int id) const {
+    for (Faction* f : scenario->factions)
+      if (f->id == id) return f;
+    return nullptr;
+  }
+  engine::Vector3 WorldPoint(const Cell& c, int faction) const {
+    Map::Point p{c.x, c.y};
+    if (c.fromBase) {
+      Faction* f = FactionOf(c.of >= 0 ? c.of : faction);
+      if (f && f->mainControlPoint()) p = map->WorldToMapPoint(f->mainControlPoint()->position()) + p;
+    }
+    const int n = static_cast<int>(map->data().size) - 1;
+    p.x = std::clamp(p.x, 0, n);
+    p.y = std::clamp(p.y, 0, n);
+    return map->MapToWorldPoint(p, true);
+  }
+
+  /// A camera at the battle camera's angle looking at the stage's cell, or
+  /// (wholeMap) at the map's centre from far enough to see all of it.
+  engine::Camera* AddCamera(bool wholeMap = false) {
+    engine::GameObject* o = world.CreateObject("Main Camera");
+    const int n = map->data().size;
+    const engine::Vector3 target = wholeMap ? WorldPoint({false, -1, n / 2, n / 2}, -1)
+                                            : WorldPoint(stage_.lookAt, stage_.lookFaction);
+    const float distance = wholeMap ? 1.6f * static_cast<float>(n) : 9 + 26 * stage_.zoom;
+    o->transform().SetEulerAngles({55, 0, 0});
+    o->transform().SetPosition(target - o->transform().forward() * distance);
+    auto* cam = o->AddComponent<engine::Camera>();
+    cam->fieldOfView = 40;
+    cam->backgroundColor = {0.1f, 0.12f, 0.16f, 1};
+    cam->cullingMask = ~(1u << engine::kInterfaceLayer);
+    cam->farClipPlane = 300;
+    engine::GameObject* sun = world.CreateObject("Sun");
+    sun->transform().SetEulerAngles({50, -35, 0});
+    sun->AddComponent<engine::Light>()->color = {1, 0.96f, 0.9f, 1};
+    engine::RenderSettings::SetAmbientLight({0.42f, 0.44f, 0.5f, 1});
+    return cam;
+  }
+
+  /// The map's cells as flat ground at their heights, in the setting's colour: the
+  /// plain stand-in for the tiles to come. Water is blue, high ground lighter.
+  void AddGround() {
+    const content::FactionColors& colors = content::FactionColors::Default();
+    const engine::Color ground = stage_.setting < static_cast<int>(colors.settings.size())
+                                     ? colors.settings[static_cast<size_t>(stage_.setting)].ground
+                                     : engine::Color{0.5f, 0.5f, 0.5f};
+    const MapData& d = map->data();
+    const int n = static_cast<int>(d.size);
+    content::models::MeshBuilder b;
+    auto height = [&](int x, int y) { return Map::GetTileHeight(d.GetTile(x, y)); };
+    for (int x = 0; x < n; ++x)
+      for (int y = 0; y < n; ++y) {
+        const int tile = d.GetTile(x, y);
+        engine::Color c = ground * (tile == Map::HIGH_GROUND || tile == Map::LIFT ? 1.1f : tile == Map::SAND ? 1.0f : 0.9f);
+        if ((x + y) % 2) c = c * 0.97f;
+        if (tile == Map::WATER) c = {0.16f, 0.34f, 0.5f};
+        c.a = 0;  // no owner tint
+        const float h = height(x, y), fx = static_cast<float>(x), fy = static_cast<float>(y);
+        b.Polygon({{fx - 0.5f, h, fy - 0.5f}, {fx - 0.5f, h, fy + 0.5f}, {fx + 0.5f, h, fy + 0.5f}, {fx + 0.5f, h, fy - 0.5f}},
+                  engine::Vector3::up(), c);
+        // Walls down to lower neighbours.
+        const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+        for (int k = 0; k < 4; ++k) {
+          const int nx = x + dx[k], ny = y + dy[k];
+          const float nh = nx < 0 || ny < 0 || nx >= n || ny >= n ? -0.5f : height(nx, ny);
+          if (nh >= h) continue;
+          const float ex = fx + 0.5f * static_cast<float>(dx[k]), ey = fy + 0.5f * static_cast<float>(dy[k]);
+          const float sx = 0.5f * static_cast<float>(dy[k]), sy = 0.5f * static_cast<float>(dx[k]);
+          b.Polygon({{ex - sx, nh, ey - sy}, {ex - sx, h, ey - sy}, {ex + sx, h, ey + sy}, {ex + sx, nh, ey + sy}},
+                    {static_cast<float>(dx[k]), 0, static_cast<float>(dy[k])}, c * 0.8f);
+        }
+      }
+    engine::GameObject* o = world.CreateObject("Ground");
+    o->transform().SetPositionAndRotation(map->transform().position(), map->transform().rotation());
+    o->AddComponent<engine::MeshFilter>()->sharedMesh = b.Finish("Ground");
+    auto mat = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque);
+    mat->name = "Ground";
+    o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
+  }
+
+ private:
+  bool PlaceBuilding(const Stage::Building& b, std::string* error) {
+    Faction* f = FactionOf(b.faction);
+    const std::string what = "building " + b.type + " of faction " + std::to_string(b.faction);
+    if (!f || !f->constructor || !f->mainControlPoint()) return Refuse(error, what + ": no such faction in the battle");
+    int index = -1;
+    for (size_t i = 0; i < f->constructor->buildings.size(); ++i)
+      if (f->constructor->buildings[i] && f->constructor->buildings[i]->name == f->gameObject().name() + "." + b.type)
+        index = static_cast<int>(i);
+    if (index < 0) return Refuse(error, what + ": the faction has no such building");
+    const int zone = f->mainControlPoint()->zone();
+    const auto* blocks = map->GetBuildingBlocks(zone);
+    const engine::Vector3 want = WorldPoint(b.cell, b.faction);
+    const Map::Point wanted = map->WorldToMapPoint(want);
+    const BuildingBlock* best = nullptr;
+    for (const BuildingBlock* block : blocks ? *blocks : std::vector<BuildingBlock*>{}) {
+      if (!map->CheckBuildingLocation(block->location, zone, Map::BUILDING_RANGE)) continue;
+      if (Map::Point::Distance(block->location, map->WorldToMapPoint(f->mainControlPoint()->position())) < 3) continue;
+      if (!best || Map::Point::SqrDistance(block->location, wanted) < Map::Point::SqrDistance(best->location, wanted))
+        best = block;
+    }
+    if (!best) return Refuse(error, what + ": no free building spot is left in its home zone");
+    const size_t before = f->units().size();
+    f->constructor->ConstructBuilding(index, map->MapToWorldPoint(best->location, true), false);
+    if (f->units().size() == before) return Refuse(error, what + ": the constructor refused it");
+    f->units().back()->SetHealthRate(b.health);
+    ++buildingsPlaced;
+    return true;
+  }
+
+  bool PlaceMechs(const Stage::Mechs& m, std::string* error) {
+    Faction* f = FactionOf(m.faction);
+    const std::string what = "mechs " + m.platform + "/" + m.weapon + " of faction " + std::to_string(m.faction);
+    if (!f || !f->constructor || !f->technologyTree) return Refuse(error, what + ": no such faction in the battle");
+    int platform = -1, weapon = -1;
+    for (size_t i = 0; i < f->technologyTree->platforms.size(); ++i)
+      if (f->technologyTree->platforms[i].name() == m.platform) platform = static_cast<int>(i);
+    for (size_t i = 0; i < f->technologyTree->weapons.size(); ++i)
+      if (f->technologyTree->weapons[i].name() == m.weapon) weapon = static_cast<int>(i);
+    if (platform < 0 || weapon < 0) return Refuse(error, what + ": the faction's tree has no such design");
+    const engine::Vector3 centre = WorldPoint(m.cell, m.faction);
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(m.count))));
+    for (int i = 0; i < m.count; ++i) {
+      const float dx = (static_cast<float>(i % side) - static_cast<float>(side - 1) / 2) * 1.3f;
+      const float dz = (static_cast<float>(i / side) - static_cast<float>(side - 1) / 2) * 1.3f;
+      const engine::Vector3 at = map->GetNavMeshPoint(centre + engine::Vector3{dx, 0, dz}, 16, 3);
+      Mech* mech = f->constructor->ConstructMech(platform, weapon, at);
+      if (!mech) return Refuse(error, what + ": the constructor refused it");
+      mech->SetHealthRate(m.health);
+      ++mechsPlaced;
+    }
+    return true;
+  }
+
+  void GiveOrders() {
+    for (const Stage::Order& o : stage_.orders) {
+      Faction* f = FactionOf(o.faction);
+      Faction* enemy = o.attack >= 0 ? FactionOf(o.attack) : nullptr;
+      if (!f) continue;
+      for (Unit* u : f->units()) {
+        auto* mech = dynamic_cast<Mech*>(u);
+        if (!mech) continue;
+        if (o.move) {
+          mech->MoveTo(WorldPoint(o.cell, o.faction));
+          continue;
+        }
+        if (!enemy) continue;
+        Unit* nearest = nullptr;
+        for (Unit* t : enemy->units())
+          if (t->alive() && mech->weapon() && mech->weapon()->CheckTarget(t) &&
+              (!nearest || (t->position() - mech->position()).sqrMagnitude() <
+                               (nearest->position() - mech->position()).sqrMagnitude()))
+            nearest = t;
+        if (nearest) mech->Attack(nearest);
+      }
+    }
+  }
+
+  static bool Refuse(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+  }
+
+  Stage stage_;
+  Scenario::Config config_;
+  engine::RenderSystem render_;
+  bool rendering_ = false;
+  std::function<const Scenario::Config*()> previous_;
+};
+
+}  // namespace staged

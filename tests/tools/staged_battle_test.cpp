@@ -1,0 +1,61 @@
+// Stages for battle pictures and the frame benchmark: a stage file that is
+// wrong is refused naming the field, and a good one stands every unit it names.
+#include <gtest/gtest.h>
+
+#include "content/content_paths.h"
+#include "support/staged_battle.h"
+
+namespace {
+
+TEST(StagedBattleTest, AWrongStageIsRefusedNamingTheField) {
+  const std::string camera = R"("camera":{"lookAt":[5,5]})";
+  struct Case {
+    std::string text, fault;
+  };
+  const std::vector<Case> cases{
+      {"[1]", "the text is not a JSON object"},
+      {R"({"factions":[0],)" + camera + "}", "size is missing"},
+      {R"({"size":3,"factions":[0],)" + camera + "}", "size must be from 0 to 2"},
+      {R"({"size":0,"factions":[],)" + camera + "}", "factions must be a non-empty array of corporation ids"},
+      {R"({"size":0,"factions":[7],)" + camera + "}", "factions[0] must be a corporation id from 0 to 3"},
+      {R"({"size":0,"factions":[0],"buildings":[{"faction":1,"type":"Depot","cell":[1,1]}],)" + camera + "}",
+       "buildings[0].faction 1 is not one of factions"},
+      {R"({"size":0,"factions":[0],"mechs":[{"faction":0,"platform":"Legs","weapon":"Laser","cell":[1]}],)" + camera +
+           "}",
+       "mechs[0].cell must be [x, y] or {\"base\": [dx, dy]}"},
+      {R"({"size":0,"factions":[0],"mechs":[{"faction":0,"platform":"Legs","weapon":"Laser","cell":[1,1],"count":0}],)" +
+           camera + "}",
+       "mechs[0].count must be from 1 to 100"},
+      {R"({"size":0,"factions":[0],"orders":[{"faction":0}],)" + camera + "}",
+       "orders[0]. must either attack a faction or move"},
+      {R"({"size":0,"factions":[0]})", "camera must be an object"},
+      {R"({"size":0,"factions":[0],"camera":{"lookAt":[1,1],"zoom":2}})", "camera.zoom must be from 0 to 1"},
+  };
+  for (const Case& c : cases) {
+    staged::Stage s;
+    std::string error;
+    EXPECT_FALSE(staged::ParseStage(c.text, "stage.json", s, &error)) << c.text;
+    EXPECT_EQ(error, "stage.json: " + c.fault) << c.text;
+  }
+}
+
+TEST(StagedBattleTest, TheSkirmishStageStandsEveryUnitItNames) {
+  staged::Stage stage;
+  std::string error;
+  const std::string file = (content::Directory().parent_path() / "tools" / "stages" / "skirmish.json").string();
+  ASSERT_TRUE(staged::LoadStage(file, stage, &error)) << error;
+  staged::StagedBattle battle;
+  ASSERT_TRUE(battle.SetUp(stage, &error)) << error;
+  int mechs = 0;
+  for (const auto& m : stage.mechs) mechs += m.count;
+  EXPECT_EQ(battle.mechsPlaced, mechs);
+  EXPECT_EQ(battle.buildingsPlaced, static_cast<int>(stage.buildings.size()));
+  // The damaged factory keeps the health the stage gave it.
+  bool damaged = false;
+  for (Unit* u : battle.FactionOf(0)->units())
+    damaged |= dynamic_cast<Building*>(u) && u->heathRate() < 0.6f && u->heathRate() > 0.5f;
+  EXPECT_TRUE(damaged);
+  battle.Run(1);
+}
+
+}  // namespace
