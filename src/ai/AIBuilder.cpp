@@ -115,12 +115,20 @@ bool AIBuilder::Place(const FactionOrderManager::BuildingOrder& order) {
   if (order.type == static_cast<int>(Building::Type::Refinery)) {
     point = controller->economic ? controller->economic->GetOptimalMineralsPoint() : nullptr;
     found = point && GetEconomicLocation(point, location);
-  } else if (order.type == static_cast<int>(Building::Type::Factory)) {
-    point = GetSafeControlPoint();
-    found = point && GetProductionLocation(point, location);
   } else {
+    const bool production = order.type == static_cast<int>(Building::Type::Factory);
+    auto locate = [&](const ControlPoint* p) {
+      return production ? GetProductionLocation(p, location) : GetSupplyLocation(p, location);
+    };
     point = GetSafeControlPoint();
-    found = point && GetSupplyLocation(point, location);
+    found = point && locate(point);
+    // The safest point may have room only near its minerals: the bot's other safe
+    // points, nearest its home first, take the building before it is given up.
+    AIAnalyser* analyser = controller->analyser;
+    for (int i = 0; !found && point && analyser && i < analyser->keyPointsCount(); ++i) {
+      AIData::KeyPoint* k = analyser->GetKeyPoint(i);
+      if (k && k->controlPoint != point && k->faction() == f && !k->isSieged()) found = locate(k->controlPoint);
+    }
   }
   if (!found) return false;
   f->constructor->ConstructBuilding(order.type, location, GetVisibility(location));
