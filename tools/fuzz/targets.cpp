@@ -12,6 +12,7 @@
 #include "battle/technology/TechnologySet.h"
 #include "content/content_paths.h"
 #include "content/models/faction_colors.h"
+#include "content/ui/BitmapFonts.h"
 #include "content/units/unit_settings.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/json.h"
@@ -233,6 +234,19 @@ int Wav(const uint8_t* data, size_t size) {
   return 0;
 }
 
+// The interface's bitmap font: its data, a NUL, then its grid image (PNG).
+int BitmapFont(const uint8_t* data, size_t size) {
+  auto parts = Parts(Text(data, size), 2);
+  const fs::path json = ScratchFolder() / "font.json", png = ScratchFolder() / "font.png";
+  WriteFile(json, parts[0]);
+  WriteFile(png, parts[1]);
+  std::string error;
+  auto font = content::ui::LoadBitmapFont(json, png, &error);
+  if (font && (font->texture->width() % font->data.xCount != 0 || font->texture->height() % font->data.yCount != 0))
+    Broken("a bitmap font was taken whose image does not split into its cells");
+  return 0;
+}
+
 // The game's command line, one NUL-separated argument after another.
 int CommandLineArgs(const uint8_t* data, size_t size) {
   std::vector<std::string> args;
@@ -263,6 +277,7 @@ constexpr Target kTargets[] = {
     {"unit_settings", "content/units/units.json", UnitSettingsFile},
     {"faction_colors", "content/models/faction_colors.json", FactionColorsFile},
     {"wav", "a sound file", Wav},
+    {"bitmap_font", "the bitmap font's data and grid image (generated/fonts/), NUL-separated", BitmapFont},
     {"command_line", "the game's arguments, NUL-separated", CommandLineArgs},
 };
 
