@@ -177,6 +177,26 @@ TEST(GameResourcesData, TextsThatAreNotTheRecordAreToldApart) {
   EXPECT_NE(problem.find("selectedFaction"), std::string::npos) << problem;
 }
 
+TEST(GameResourcesData, ANumberBeyondAFloatIsNamedKeptAtItsDefaultAndTheNextSaveReadsInFull) {
+  std::string problem;
+  auto read = Data::Load(
+      R"({"dominationGames":[{"data":[{"id":4,"location":{"x":7.7e47,"y":-1e39,"z":2}}]}],"statistics":{"games":3}})",
+      &problem);
+  ASSERT_TRUE(read);
+  EXPECT_NE(problem.find("location.x"), std::string::npos) << problem;
+  const Planet::Data& planet = read->dominationGames[0].data[0];
+  EXPECT_EQ(planet.id, 4);
+  EXPECT_EQ(planet.location.x, 0.0f);
+  EXPECT_EQ(planet.location.y, 0.0f);
+  EXPECT_EQ(planet.location.z, 2.0f);
+  EXPECT_EQ(read->statistics.games, 3);
+  // What the game writes next holds no infinity and reads back with nothing to report.
+  auto again = Data::Load(read->Save(), &problem);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(again->Save(), read->Save());
+}
+
 // --- mending a loaded record ---
 
 const Data::Limits LIMITS{/*factions*/ 4, /*sizes*/ 3, /*settings*/ 3, /*difficulties*/ 3};
