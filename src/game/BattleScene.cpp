@@ -8,6 +8,8 @@
 #include "content/battle/FactionTemplates.h"
 #include "content/battle/MapTemplates.h"
 #include "content/content_paths.h"
+#include "content/effects/effects_content.h"
+#include "content/models/unit_looks.h"
 #include "content/ui/InterfaceRoot.h"
 #include "engine/core/log.h"
 #include "foundation/SceneResources.h"
@@ -37,6 +39,8 @@ void BuildBattleScene(engine::World& world) {
   world.CreateObject("HitController")->AddComponent<HitController>();
   world.CreateObject("InteractiveElementsController")->AddComponent<InteractiveElementsController>();
   content::ui::BuildInterfaceRoot(world);
+  // The shared emitters are looks: a battle built without them emits into nothing.
+  if (content::models::Looks()) content::effects::BuildEffectsLibrary(world);
 
   Map* map = world.CreateObject("Map")->AddComponent<Map>();
   map->fogController = world.CreateObject("FogOfWar")->AddComponent<FogOfWarController>();
