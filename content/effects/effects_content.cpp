@@ -269,7 +269,7 @@ std::shared_ptr<engine::Texture> MakeTexture(const std::string& name) {
     return Paint(name, [](float u, float v) {
       const float r = sqrt(u * u + v * v);
       const float a = atan2(v, u);
-      const float edge = 0.72f + 0.14f * std::sin(a * 7 + 0.5f) + 0.08f * std::sin(a * 13);
+      const float edge = 0.8f + 0.08f * std::sin(a * 7 + 0.5f) + 0.05f * std::sin(a * 13);
       return (1 - Smooth(edge * 0.4f, edge, r)) * (0.7f + 0.3f * (1 - r));
     });
   if (name == "plasma")  // a hot core inside a halo
