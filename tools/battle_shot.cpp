@@ -1,8 +1,11 @@
 // A staged battle moment as a picture: the stage (tools/stages/*.json) is set
 // up and run headless at the fixed frame time, then drawn offscreen with the GL
-// renderer from the battle camera's angle over plain ground.
+// renderer from the battle camera's view over the drawn battlefield.
 //
-//   battle-shot --stage FILE.json --out FILE.png [--width W] [--height H] [--effects]
+//   battle-shot --stage FILE.json --out FILE.png [--width W] [--height H] [--minimap FILE.png] [--effects]
+//
+// --minimap also writes the minimap as the battle interface would show it: the
+// background baked at set-up, cut by the fog's discovered mask.
 //
 // --effects adds, where the camera looks, the thirteen emitters of the effects
 // library side by side in their type order (a burst of each; left to right:
@@ -15,6 +18,9 @@
 
 #include "content/effects/effects_content.h"
 #include "engine/core/random.h"
+#include "map/FogOfWarController.h"
+#include "map/Map.h"
+#include "map/MiniMapController.h"
 #include "offscreen.h"
 #include "presentation/BeamEffects.h"
 #include "presentation/Effect.h"
@@ -74,7 +80,7 @@ void EmitRow(EffectsLibrary& library, Vector3 at) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string stagePath, out;
+  std::string stagePath, out, miniMapOut;
   int width = 1280, height = 720;
   bool effects = false;
   for (int i = 1; i < argc; ++i) {
@@ -83,6 +89,8 @@ int main(int argc, char** argv) {
       stagePath = argv[++i];
     } else if (a == "--out" && i + 1 < argc) {
       out = argv[++i];
+    } else if (a == "--minimap" && i + 1 < argc) {
+      miniMapOut = argv[++i];
     } else if (a == "--width" && i + 1 < argc) {
       width = std::atoi(argv[++i]);
     } else if (a == "--height" && i + 1 < argc) {
@@ -95,7 +103,7 @@ int main(int argc, char** argv) {
     }
   }
   if (stagePath.empty() || out.empty() || width < 16 || height < 16 || width > 8192 || height > 8192) {
-    std::fprintf(stderr, "usage: battle-shot --stage FILE.json --out FILE.png [--width W] [--height H] [--effects]\n");
+    std::fprintf(stderr, "usage: battle-shot --stage FILE.json --out FILE.png [--width W] [--height H] [--minimap FILE.png] [--effects]\n");
     return 2;
   }
   staged::Stage stage;
@@ -114,7 +122,6 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "battle-shot: %s: %s\n", stagePath.c_str(), error.c_str());
       return 1;
     }
-    battle.AddGround();
     battle.AddCamera();
     battle.Run(stage.seconds);
     EffectsLibrary* library = EffectsLibrary::Find();
@@ -128,6 +135,23 @@ int main(int argc, char** argv) {
     battle.world.Frame();  // the frame that is kept
     drawCalls = screen.renderer->drawCalls();
     written = engine::RenderSystem::CaptureScreenshot(out);
+    if (written && !miniMapOut.empty()) {
+      auto* miniMap = battle.world.FindObjectOfType<MiniMapController>();
+      if (!miniMap || !battle.map->fogController) {
+        std::fprintf(stderr, "battle-shot: the battle has no minimap\n");
+        return 1;
+      }
+      miniMap->SetBackgroundFogTexture(battle.map->fogController->fogTexture());
+      auto texture = std::make_shared<engine::RenderTexture>(256);
+      miniMap->SetRenderTexture(texture);
+      battle.world.Frame();
+      texture->ReadPixels();
+      if (!texture->WritePNG(miniMapOut)) {
+        std::fprintf(stderr, "battle-shot: cannot write %s\n", miniMapOut.c_str());
+        return 1;
+      }
+      std::printf("battle-shot: wrote %s (256 x 256)\n", miniMapOut.c_str());
+    }
     std::printf("battle-shot: %d buildings and %d mechs placed, %.1f s run, %d draw calls, %d live particles\n",
                 battle.buildingsPlaced, battle.mechsPlaced, static_cast<double>(stage.seconds), drawCalls,
                 library ? library->liveParticles() : 0);

@@ -12,7 +12,10 @@
 #include "content/models/unit_looks.h"
 #include "content/ui/InterfaceRoot.h"
 #include "engine/core/log.h"
+#include "engine/render/render_backend.h"
 #include "foundation/SceneResources.h"
+#include "game/Battlefield.h"
+#include "game/StageCamera.h"
 #include "map/FogOfWarController.h"
 #include "map/Map.h"
 #include "player/InteractiveElementsController.h"
@@ -58,6 +61,14 @@ void BuildBattleScene(engine::World& world) {
   scenario->demoConfig.resources = 1500;
   scenario->demoConfig.demo = true;
   scenario->demoConfig.enemies = {{0, 300, {}}, {1, 300, {}}};
+
+  // Drawn only where there is something to draw on; a headless battle is the same battle.
+  if (engine::RenderBackend::Current().hasGpu()) {
+    auto* camera = world.CreateObject("StageCamera")->AddComponent<StageCamera>();
+    camera->Build();
+    camera->map = map;
+    AddBattlefield(world, *map, camera);
+  }
 }
 
 std::string BattleContentError() {

@@ -15,7 +15,9 @@
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
 #include "game/BattleScene.h"
+#include "game/Battlefield.h"
 #include "game/Scenes.h"
+#include "map/Map.h"
 #include "content/content_paths.h"
 
 BattleSummary HeadlessBattle::Run() const {
@@ -32,6 +34,8 @@ BattleSummary HeadlessBattle::Run() const {
   auto previousSource = SinglePlayerScenario::gameConfigSource;
   SinglePlayerScenario::gameConfigSource = [&handed] { return &handed; };
   world.LoadSceneNow("Map");
+  if (Map* map = world.FindObjectOfType<Map>(); drawBattlefield && map && !map->mapRenderer)
+    AddBattlefield(world, *map, nullptr);
   if (SinglePlayerScenario* s = FindBattleScenario()) s->botDifficulties = difficulties;
   if (prepare) prepare(world);
 

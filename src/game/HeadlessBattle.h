@@ -57,6 +57,8 @@ struct HeadlessBattle {
   uint32_t seed = 1;
   /// Game minutes after which an unfinished battle is stopped.
   double maxMinutes = 30;
+  /// Builds the battlefield's drawing too (tiles, water, minimap, fog view); the battle is the same.
+  bool drawBattlefield = false;
   /// Runs after the battle scene is built and before its first frame (tests place their controllers here).
   std::function<void(engine::World&)> prepare;
   /// Runs after every frame (tests check invariants here).
