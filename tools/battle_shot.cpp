@@ -2,10 +2,13 @@
 // up and run headless at the fixed frame time, then drawn offscreen with the GL
 // renderer from the battle camera's view over the drawn battlefield.
 //
-//   battle-shot --stage FILE.json --out FILE.png [--width W] [--height H] [--minimap FILE.png] [--effects]
+//   battle-shot --stage FILE.json --out FILE.png [--width W] [--height H] [--minimap FILE.png] [--effects] [--size S]
 //
 // --minimap also writes the minimap as the battle interface would show it: the
 // background baked at set-up, cut by the fog's discovered mask.
+//
+// --size S sets the view's orthographic half-height, closer than the battle
+// camera ever comes, to look at effects.
 //
 // --effects adds, where the camera looks, the thirteen emitters of the effects
 // library side by side in their type order (a burst of each; left to right:
@@ -36,14 +39,14 @@ using EffectType = EffectsLibrary::EffectType;
 void ShowBeams(Vector3 at) {
   // Each looks along its beam, as a weapon's does, so the lightning jitters across it.
   const engine::Quaternion along = engine::Quaternion::LookRotation(Vector3::right(), Vector3::up());
-  const Vector3 left = at + Vector3{-5, 0.9f, 1.4f};
+  const Vector3 left = at + Vector3{-5, 0.9f, 0.4f};
   auto* laser = Effect::Instantiate<LaserEffect>(content::effects::LaserTemplate(), left, along);
-  auto* bolt = Effect::Instantiate<LightingEffect>(content::effects::LightningTemplate(), left + Vector3{0, 0.2f, 1.3f}, along);
+  auto* bolt = Effect::Instantiate<LightingEffect>(content::effects::LightningTemplate(), left + Vector3{0, 0.2f, 1.1f}, along);
   if (laser) {
     laser->points = {{0, 0, 0}, {0, 0.5f, 0}};
-    laser->Show(at + Vector3{5, 0.6f, 1.4f}, 0.2f);
+    laser->Show(at + Vector3{5, 0.6f, 0.4f}, 0.2f);
   }
-  if (bolt) bolt->Show(at + Vector3{5, 1.1f, 2.7f}, 0);
+  if (bolt) bolt->Show(at + Vector3{5, 1.1f, 1.5f}, 0);
 }
 
 /// A burst of every emitter in a row across the view, as the weapons will use them.
@@ -51,7 +54,7 @@ void EmitRow(EffectsLibrary& library, Vector3 at) {
   engine::RandomGenerator& rng = engine::Random::Visual();
   for (int i = 0; i < EffectsLibrary::EFFECT_TYPES_COUNT; ++i) {
     const auto type = static_cast<EffectType>(i);
-    const Vector3 c = at + Vector3{(static_cast<float>(i) - 6) * 0.85f, 0, 0};
+    const Vector3 c = at + Vector3{(static_cast<float>(i) - 6) * 0.85f, 0, -1.6f};
     const Vector3 lift{0, 0.7f, 0};
     switch (type) {
       case EffectType::Track:
@@ -83,12 +86,15 @@ int main(int argc, char** argv) {
   std::string stagePath, out, miniMapOut;
   int width = 1280, height = 720;
   bool effects = false;
+  float viewSize = 0;  // the camera's orthographic half-height; 0 keeps the stage's zoom
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--stage" && i + 1 < argc) {
       stagePath = argv[++i];
     } else if (a == "--out" && i + 1 < argc) {
       out = argv[++i];
+    } else if (a == "--size" && i + 1 < argc) {
+      viewSize = static_cast<float>(std::atof(argv[++i]));
     } else if (a == "--minimap" && i + 1 < argc) {
       miniMapOut = argv[++i];
     } else if (a == "--width" && i + 1 < argc) {
@@ -103,7 +109,7 @@ int main(int argc, char** argv) {
     }
   }
   if (stagePath.empty() || out.empty() || width < 16 || height < 16 || width > 8192 || height > 8192) {
-    std::fprintf(stderr, "usage: battle-shot --stage FILE.json --out FILE.png [--width W] [--height H] [--minimap FILE.png] [--effects]\n");
+    std::fprintf(stderr, "usage: battle-shot --stage FILE.json --out FILE.png [--width W] [--height H] [--minimap FILE.png] [--effects] [--size S]\n");
     return 2;
   }
   staged::Stage stage;
@@ -122,7 +128,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "battle-shot: %s: %s\n", stagePath.c_str(), error.c_str());
       return 1;
     }
-    battle.AddCamera();
+    engine::Camera* camera = battle.AddCamera();
+    // Closer than the battle camera ever comes, to look at small things.
+    if (camera && viewSize > 0) camera->orthographicSize = viewSize;
     battle.Run(stage.seconds);
     EffectsLibrary* library = EffectsLibrary::Find();
     if (effects) {
