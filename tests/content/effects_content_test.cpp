@@ -64,9 +64,11 @@ TEST(EffectsContentTest, EveryPlatformCarriesItsMovingAnimationOnlyWithLooks) {
     engine::World world;
     world.CreateObject("SceneResources")->AddComponent<SceneResources>();
     world.CreateObject("HitController")->AddComponent<HitController>();
-    auto t = content::UnitTemplates::Make(set->factions().front());
-    ASSERT_TRUE(t);
-    for (const engine::Template& pt : t->platforms) {
+    std::vector<engine::Template> platforms;
+    for (const auto& faction : set->factions())
+      if (auto t = content::UnitTemplates::Make(faction)) platforms.insert(platforms.end(), t->platforms.begin(), t->platforms.end());
+    bool raider = false;
+    for (const engine::Template& pt : platforms) {
       SCOPED_TRACE(pt.name);
       engine::GameObject* g = world.Instantiate(pt);
       auto* platform = g->GetComponent<MechPlatform>();
@@ -93,12 +95,14 @@ TEST(EffectsContentTest, EveryPlatformCarriesItsMovingAnimationOnlyWithLooks) {
         EXPECT_EQ(air->modelTransform, g->transform().Find("Model"));
         EXPECT_EQ(air->engineTransfroms.size(), 2u);
       } else {
+        raider |= kind == "Raider";
         auto* wheels = dynamic_cast<DefaultMovingAnimation*>(platform->movingAnimation);
         ASSERT_NE(wheels, nullptr);
         EXPECT_GE(wheels->points.size(), 2u);
         for (const engine::Vector3& p : wheels->points) EXPECT_LT(p.y, 0.1f) << "marks lie on the ground";
       }
     }
+    EXPECT_EQ(raider, looks) << "the pirates' raider leaves tracks too";
   }
   content::models::SetLooks(true);
 }
