@@ -5,6 +5,7 @@
 #include "battle/units/HitController.h"
 #include "battle/scenario/SinglePlayerScenario.h"
 #include "content/ai/OpponentTemplate.h"
+#include "content/ai/PiratesTemplate.h"
 #include "content/battle/FactionTemplates.h"
 #include "content/battle/MapTemplates.h"
 #include "content/content_paths.h"
@@ -54,6 +55,8 @@ void BuildBattleScene(engine::World& world) {
   scenario->map = map;
   scenario->factionPrefabs = content::FactionTemplates();
   scenario->botPrefab = content::OpponentTemplate(&scenario->botsError);
+  // Brought in by a configuration that asks for pirates; such a battle is refused when they cannot be made.
+  scenario->piratesPrefab = content::PiratesTemplate(content::Directory() / "ai", &scenario->piratesError);
   // Content that cannot be loaded refuses the battle: never one of bare factions.
   scenario->setUpError = BattleContentError();
   // The battle scene started on its own shows two corporations fighting it out.
