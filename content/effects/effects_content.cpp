@@ -180,6 +180,17 @@ std::string Check(const MovingFile& f) {
   return {};
 }
 
+bool ReadEmitters(const std::string& text, const std::string& source, EmittersFile& out, std::string* error) {
+  EmittersFile e;
+  if (!engine::json::ReadStrict(std::string_view(text), e, source, error)) return false;
+  if (std::string fault = Check(e); !fault.empty()) {
+    if (error) *error = source + ": " + fault;
+    return false;
+  }
+  out = std::move(e);
+  return true;
+}
+
 const Loaded& Files() {
   static const Loaded loaded = [] {
     Loaded l;
@@ -187,12 +198,11 @@ const Loaded& Files() {
     MovingFile m;
     const auto folder = Directory() / "effects";
     std::string error;
-    if (engine::json::LoadStrict(folder / "emitters.json", e, &error, {}, "effects/emitters.json")) {
-      if (std::string fault = Check(e); fault.empty())
-        l.emitters = std::move(e);
-      else
-        error = "effects/emitters.json: " + fault;
-    }
+    std::string text, why;
+    if (!engine::json::ReadTextFile(folder / "emitters.json", 1u << 20, text, &why))
+      error = "effects/emitters.json: " + why;
+    else if (ReadEmitters(text, "effects/emitters.json", e, &error))
+      l.emitters = std::move(e);
     if (!error.empty() && l.error.empty()) l.error = error;
     error.clear();
     if (engine::json::LoadStrict(folder / "moving.json", m, &error, {}, "effects/moving.json")) {
@@ -351,6 +361,11 @@ std::shared_ptr<engine::Material> BeamMaterial(const std::string& name) {
 }  // namespace
 
 const std::string& EffectsError() { return Files().error; }
+
+bool CheckEmitters(const std::string& text, const std::string& source, std::string* error) {
+  EmittersFile e;
+  return ReadEmitters(text, source, e, error);
+}
 
 std::shared_ptr<engine::Texture> ParticleTexture(const std::string& name) {
   static std::map<std::string, std::shared_ptr<engine::Texture>> made;

@@ -27,6 +27,9 @@ const engine::Template& LightningTemplate();
 /// it to its MechPlatform; nothing for a platform moving.json does not name.
 void DressMovingAnimation(engine::GameObject& root, const std::string& platform);
 
+/// Reads text as emitters.json is read; false and "source: field why" when it would be refused.
+bool CheckEmitters(const std::string& text, const std::string& source, std::string* error);
+
 /// The first fault of emitters.json or moving.json; empty when both read.
 const std::string& EffectsError();
 

@@ -9,6 +9,7 @@
 #include "content/effects/effects_content.h"
 #include "content/models/unit_looks.h"
 #include "content/units/unit_templates.h"
+#include "engine/core/json_strict.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "foundation/SceneResources.h"
@@ -52,6 +53,32 @@ TEST(EffectsContentTest, TheLibraryHoldsOneTexturedCappedEmitterPerType) {
     EXPECT_GT(tex->GetPixel(tex->width() / 2, tex->height() / 2).a, 0.3f);
   }
   EXPECT_EQ(content::effects::ParticleTexture("none"), nullptr);
+}
+
+TEST(EffectsContentTest, AWrongEmittersFileIsRefusedNamingTheField) {
+  std::string text;
+  std::string why;
+  ASSERT_TRUE(engine::json::ReadTextFile(content::Directory() / "effects" / "emitters.json", 1u << 20, text, &why)) << why;
+  std::string error;
+  ASSERT_TRUE(content::effects::CheckEmitters(text, "emitters.json", &error)) << error;
+  struct Case {
+    std::string from, to, fault;
+  };
+  const std::vector<Case> cases = {
+      {"\"segmentsCount\": 8", "\"segmentsCount\": 0", "lightning.segmentsCount must be at least 1, not 0"},
+      {"{\"type\": \"Tracer\"", "{\"type\": \"Glow\"", "emitters[1].type must be Tracer, the type of that index"},
+      {"\"texture\": \"tread\"", "\"texture\": \"brick\"", "emitters[0].texture brick is not one of the particle textures"},
+      {"\"render\": \"ground\"", "\"render\": \"flat\"", "emitters[0].render must be billboard, stretch or ground"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string wrong = text;
+    const size_t at = wrong.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    wrong.replace(at, c.from.size(), c.to);
+    EXPECT_FALSE(content::effects::CheckEmitters(wrong, "emitters.json", &error));
+    EXPECT_EQ(error, "emitters.json: " + c.fault);
+  }
 }
 
 TEST(EffectsContentTest, EveryPlatformCarriesItsMovingAnimationOnlyWithLooks) {
