@@ -261,9 +261,12 @@ void PlanetsMapGenerator::GenerateResources(std::vector<Planet::Data>& planets) 
     if (it != pool.end()) pool.erase(it);
   }
 
-  // Settlement: what trading left negative is given half a share while the budget has some left.
-  int RR = maxResearch - totalResearch;
-  int RS = maxResources / resourcesRatio - totalResources;
+  Settle(planets, halfR, halfS, maxResearch - totalResearch, maxResources / resourcesRatio - totalResources,
+         resourcesRatio);
+}
+
+void PlanetsMapGenerator::Settle(std::vector<Planet::Data>& planets, int halfR, int halfS, int RR, int RS, int ratio) {
+  // What trading left negative is given half a share while the budget has some left, else nothing.
   for (Planet::Data& p : planets) {
     if (p.research < 0) {
       if (RR >= halfR) {
@@ -275,13 +278,13 @@ void PlanetsMapGenerator::GenerateResources(std::vector<Planet::Data>& planets) 
     }
     if (p.resources < 0) {
       if (RS >= halfS) {
-        p.resources = halfS * resourcesRatio;
+        p.resources = halfS * ratio;
         RS -= halfS;
       } else {
         p.resources = 0;
       }
     } else {
-      p.resources *= resourcesRatio;
+      p.resources *= ratio;
     }
   }
 }

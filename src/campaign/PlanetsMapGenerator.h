@@ -81,6 +81,10 @@ class PlanetsMapGenerator {
   void GenerateTypes(std::vector<Planet::Data>& planets) const;
   void GenerateSizes(std::vector<Planet::Data>& planets) const;
   void GenerateResources(std::vector<Planet::Data>& planets) const;
+  /// The last step of the resources: negative research and resources (left by trading) become half
+  /// a share while what the budgets left (RR, RS in resource units) covers it, else 0; resources
+  /// are then multiplied by the ratio.
+  static void Settle(std::vector<Planet::Data>& planets, int halfR, int halfS, int RR, int RS, int ratio);
   void SetHomesPlanets(std::vector<Planet::Data>& planets, int playerFaction, const std::vector<int>& factions) const;
 
   /// The zone numbers of free neighbour cells of the planet's zone that it is not linked to yet.
