@@ -34,7 +34,6 @@ void Measure(benchmark::State& state, engine::RenderBackend& backend) {
       engine::RenderBackend::SetCurrent(nullptr);
       return;
     }
-    battle.AddGround();
     battle.AddCamera(state.range(0) == 1);
     battle.Run(stage.seconds);
     battle.EnableRendering();

@@ -18,6 +18,7 @@
 #include "engine/gl/gl_renderer.h"
 #include "engine/render/render_backend.h"
 #include "ui/UIView.h"
+#include "ui/BitmapText.h"
 #include "ui/MeshEditor.h"
 #include "ui/UILayer.h"
 #include "ui/UIManager.h"
@@ -304,5 +305,53 @@ void BM_UiScreenAppearFade(benchmark::State& state) {
       static_cast<UIFadeAnimation*>(screen->appearAnimation.get())->fadeElements.size());
 }
 BENCHMARK(BM_UiScreenAppearFade)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// A bitmap-font text of 200 glyphs (wrapped over several lines) rendered again:
+// 0 at the same glyph count (arrays rewritten in place), 1 at a count that
+// changes every time (a new mesh).
+void BM_BitmapText(benchmark::State& state) {
+  engine::World world;
+  auto* font = world.CreateObject("font")->AddComponent<UIFont>();
+  font->xCount = 32;
+  font->yCount = 34;
+  font->offset = 32;
+  for (int c = 32; c < 0x460; ++c) font->perCharacterKerning.push_back({c, 0.4f + 0.001f * static_cast<float>(c % 300)});
+  engine::GameObject* o = world.CreateObject("text");
+  o->AddComponent<engine::MeshFilter>();
+  auto* text = o->AddComponent<UITextRenderer>();
+  text->font = font;
+  text->wrapWords = true;
+  text->rect = {300, 0};
+  text->alignment = TextParser::Alignment::Center;
+  text->anchor = TextParser::Anchor::Middle;
+  // 200 glyphs in words of 5 letters, Latin and Cyrillic.
+  auto make = [](int seed, int glyphs) {
+    std::string s;
+    const char* letters[] = {"a", "b", "c", "Ж", "д", "e", "ф", "g", "Я", "h"};
+    for (int i = 0; i < glyphs; ++i) {
+      if (i && i % 5 == 0) s += ' ';
+      s += letters[(i + seed) % 10];
+    }
+    return s;
+  };
+  const bool changing = state.range(0) == 1;
+  std::vector<std::string> texts;
+  for (int i = 0; i < 8; ++i) texts.push_back(make(i, changing ? 200 + (i % 2 ? 5 : 0) : 200));
+  text->RenderText(texts[0]);
+  int frame = 0;
+  long long before = gAllocations;
+  for (auto _ : state) {
+    ++frame;
+    text->RenderText(texts[static_cast<size_t>(frame % 8)]);
+  }
+  state.counters["allocs_per_render"] =
+      static_cast<double>(gAllocations - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["vertices"] = o->GetComponent<engine::MeshFilter>()->sharedMesh->vertexCount();
+}
+BENCHMARK(BM_BitmapText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Renders an interface test screen offscreen and writes it to a PNG, to look at
 // the toolkit's elements on a machine without a display.
 //
-//   ui-probe --screen quads|controls|screens --out FILE.png [--width W] [--height H]
+//   ui-probe --screen quads|controls|screens|widgets --out FILE.png [--width W] [--height H]
 //            [--after SECONDS] [--safe-left PX]
 //
 // Screens: quads (plain quads, nine-slices of three sizes, three-slices, a
@@ -19,6 +19,9 @@
 #include "content/ui/ButtonLooks.h"
 #include "content/ui/InterfaceRoot.h"
 #include "content/ui/ScreenBuilder.h"
+#include "content/ui/BitmapFonts.h"
+#include "content/ui/Widgets.h"
+#include "engine/render/renderer.h"
 #include "content/ui/UIFactory.h"
 #include "engine/app/application.h"
 #include "engine/app/input.h"
@@ -50,6 +53,12 @@ struct Probe {
   // Run before every frame with the time since the first one.
   std::function<void(float)> beforeFrame;
 
+  static constexpr Color kCaptionColor{0.75f, 0.8f, 0.88f, 1};
+  /// A small caption whose lower-left corner is at pos.
+  void Caption(const std::string& text, Vector3 pos) const {
+    ui::AddLabel(root, "caption", pos, text, 12, engine::TextAnchor::LowerLeft, engine::TextAlignment::Left,
+                 kCaptionColor);
+  }
   UIElement* Element(engine::Transform* parent, const char* name, Vector3 pos) {
     return ui::CreateElementObject(parent, name, pos)->AddComponent<UIElement>();
   }
@@ -148,10 +157,7 @@ void ControlsScreen(Probe& p) {
   engine::Transform* r = p.root;
   using engine::TextAlignment;
   using engine::TextAnchor;
-  const Color caption{0.75f, 0.8f, 0.88f, 1};
-  auto Caption = [&](const std::string& text, Vector3 pos) {
-    ui::AddLabel(r, "caption", pos, text, 12, TextAnchor::LowerLeft, TextAlignment::Left, caption);
-  };
+  auto Caption = [&p](const std::string& text, Vector3 pos) { p.Caption(text, pos); };
 
   // The screen's border, sized to the usable area before the first frame.
   engine::GameObject* borderObj = ui::CreateElementObject(r, "border", {0, 0, 9});
@@ -331,9 +337,129 @@ void ScreensScreen(Probe& p) {
   };
 }
 
+void WidgetsScreen(Probe& p) {
+  engine::Transform* r = p.root;
+  using engine::TextAlignment;
+  using engine::TextAnchor;
+  const Color caption = Probe::kCaptionColor;
+  auto Caption = [&p](const std::string& text, Vector3 pos) { p.Caption(text, pos); };
+
+  Caption("tab panel (first selected), toggles on and off", {-550, 295, 5});
+  ui::MakeTabPanel(r, "tabs", {-400, 265, 5}, {100, 36}, {"Units", "Здания", "Upgrades"});
+  UIToggleButton* on = ui::MakeToggleButton(r, "toggle on", {-465, 215, 5}, {150, 36}, "Sound");
+  on->SetSelected(true);
+  ui::MakeToggleButton(r, "toggle off", {-305, 215, 5}, {150, 36}, "Музыка");
+
+  Caption("a draggable button held and dragged (the dot is the finger)", {-550, 170, 5});
+  UIDraggableButton* drag = ui::MakeDraggableButton(r, "order", {-490, 105, 5}, {90, 90}, "Depot");
+  UIView* finger = ui::AddView(r, "finger", {0, 0, 1}, {14, 14}, "color_button", {1, 0.3f, 0.3f, 1});
+  finger->SetShow(false);
+  UIText* dragLabel = ui::AddLabel(r, "drag state", {-420, 40, 5}, "", 12, TextAnchor::LowerLeft,
+                                   TextAlignment::Left, caption);
+  drag->onDragging.Add([finger, dragLabel, m = p.manager](UIDraggableButton*, Vector2 screen, bool outside) {
+    Vector3 at = m->uiCamera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    finger->SetPosition({at.x, at.y, m->transform().position().z + 1});
+    finger->SetShow(true);
+    dragLabel->SetText(outside ? "onDragging: outside" : "onDragging: inside");
+  });
+
+  // Middle column: a message, a list and a field.
+  Caption("a message sized to its text", {-200, 295, 5});
+  UIMessageView* message = ui::MakeMessageView(r, "message", {-40, 262, 5}, ui::FitText({28, 16}), 16);
+  message->SetText("Order completed. Приказ выполнен.");
+  Caption("a list", {-200, 215, 5});
+  UIListView* list = ui::MakeListView(r, "list", {-60, 125, 5}, "Research / Исследования");
+  list->SetList({"Laser weapons", "Броня II", "Supply depots"});
+  Caption("a parameter field", {-200, 40, 5});
+  ui::MakeParamField(r, "field", {-60, 15, 5}, 240, "Minerals / Минералы", "1500");
+
+  // Right column: notifications with the hint, and the minimap.
+  Caption("three notifications under the hint", {150, 295, 5});
+  UINotificationPanel* notes = ui::MakeNotificationPanel(r, "notifications", {300, 262, 5}, 3, 30);
+  notes->offset = {0, -38, 0};
+  Caption("a minimap view fed by a test camera", {320, 95, 5});
+  UIMiniMapView* map = ui::MakeMiniMapView(r, "minimap", {440, 5, 5}, {150, 150}, 256);
+
+  // The test camera's little battlefield, on a layer of its own.
+  constexpr int kTestLayer = 5;
+  auto cube = engine::Meshes::Cube();
+  auto ground = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque);
+  ground->color = {0.3f, 0.5f, 0.28f, 1};
+  auto box = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque);
+  box->color = {0.85f, 0.45f, 0.15f, 1};
+  auto place = [&](Vector3 pos, Vector3 scale, std::shared_ptr<engine::Material> mat) {
+    engine::GameObject* o = p.world.CreateObject("test scene");
+    o->SetLayer(kTestLayer);
+    o->transform().SetPosition(pos);
+    o->transform().SetLocalScale(scale);
+    o->AddComponent<engine::MeshFilter>()->sharedMesh = cube;
+    o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
+  };
+  place({0, -1000.5f, 0}, {10, 1, 10}, ground);
+  for (int i = 0; i < 5; ++i)
+    place({-3.0f + 1.5f * static_cast<float>(i), -999.5f, static_cast<float>(i % 2) * 2 - 1}, {1, 1, 1}, box);
+  engine::GameObject* sun = p.world.CreateObject("test sun");
+  sun->transform().SetEulerAngles({50, -30, 0});
+  sun->AddComponent<engine::Light>();
+  engine::GameObject* camObj = p.world.CreateObject("test camera");
+  camObj->transform().SetPosition({0, -990, 0});
+  camObj->transform().SetEulerAngles({90, 0, 0});
+  auto* cam = camObj->AddComponent<engine::Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = 5.5f;
+  cam->cullingMask = 1u << kTestLayer;
+  cam->backgroundColor = {0.05f, 0.07f, 0.1f, 1};
+  cam->targetTexture = map->renderTexture();
+
+  // Bitmap-font lines beside the same lines in the engine's text.
+  Caption("bitmap font (left) and the engine's text (right): left, centre, right, wrapped", {-550, -75, 5});
+  const char* lines[] = {"Left: Ironfield, hold the line", "Центр: Железное поле", "Right: держать строй 123"};
+  const TextParser::Alignment bitmapAlign[] = {TextParser::Alignment::Left, TextParser::Alignment::Center,
+                                               TextParser::Alignment::Right};
+  const TextAlignment textAlign[] = {TextAlignment::Left, TextAlignment::Center, TextAlignment::Right};
+  const TextAnchor textAnchor[] = {TextAnchor::MiddleLeft, TextAnchor::MiddleCenter, TextAnchor::MiddleRight};
+  const float bitmapX[] = {-540, -280, -20}, textX[] = {30, 290, 550};
+  const float size = 24;  // cell height; the glyphs take 40/48 of it
+  for (int i = 0; i < 3; ++i) {
+    float y = -105 - 34.0f * static_cast<float>(i);
+    ui::AddBitmapLabel(r, "bitmap", {bitmapX[i], y, 5}, lines[i], size, TextParser::Anchor::Middle, bitmapAlign[i]);
+    ui::AddLabel(r, "text", {textX[i], y, 5}, lines[i], size * 40 / 48, textAnchor[i], textAlign[i]);
+  }
+  const char* paragraph =
+      "Wrapped: the order is ready, drag it onto the battlefield. Приказ готов: перетащите его на поле боя.";
+  UITextRenderer* wrapped = ui::AddBitmapLabel(r, "bitmap wrapped", {-540, -215, 5}, "", 20,
+                                               TextParser::Anchor::Top, TextParser::Alignment::Left,
+                                               {1, 0.85f, 0.35f, 1});
+  wrapped->wrapWords = true;
+  wrapped->rect = {510, 100};
+  wrapped->RenderText(paragraph);
+  ui::AddLabel(r, "text wrapped", {30, -215, 5},
+               "Wrapped: the order is ready, drag it onto the\nbattlefield. Приказ готов: перетащите его\nна поле боя.",
+               20 * 40 / 48.0f, TextAnchor::UpperLeft, TextAlignment::Left, {1, 0.85f, 0.35f, 1});
+
+  p.afterFirstFrame = [drag, notes, m = p.manager] {
+    notes->ShowNotification("Depot built. Склад построен.");
+    notes->ShowNotification("Mech ready");
+    notes->ShowNotification("Order completed. Приказ выполнен.");
+    notes->staticNotification->Show("Drag the order onto the map");
+    engine::Camera* c = m->uiCamera.get();
+    Vector3 at = c->WorldToScreenPoint(drag->position());
+    engine::Input::InjectMouseMove({at.x, at.y});
+    engine::Input::InjectMouseButton(0, true);
+  };
+  p.beforeFrame = [drag, m = p.manager](float time) {
+    // After the press, the finger walks out of the button to the right and down.
+    if (time < 0.1f) return;
+    engine::Camera* c = m->uiCamera.get();
+    float k = std::min(1.0f, (time - 0.1f) / 0.5f);
+    Vector3 at = c->WorldToScreenPoint(drag->position() + Vector3{150 * k, -40 * k, 0});
+    engine::Input::InjectMouseMove({at.x, at.y});
+  };
+}
+
 int Usage() {
   std::fprintf(stderr,
-               "usage: ui-probe --screen quads|controls|screens --out FILE.png [--width W] [--height H]\n"
+               "usage: ui-probe --screen quads|controls|screens|widgets --out FILE.png [--width W] [--height H]\n"
                "                [--after SECONDS] [--safe-left PX]   (16..8192 pixels, 0..60 seconds)\n");
   return 2;
 }
@@ -364,7 +490,8 @@ int main(int argc, char** argv) {
   }
   const std::map<std::string, std::function<void(Probe&)>> screens = {{"quads", QuadsScreen},
                                                                               {"controls", ControlsScreen},
-                                                                              {"screens", ScreensScreen}};
+                                                                              {"screens", ScreensScreen},
+                                                                              {"widgets", WidgetsScreen}};
   auto chosen = screens.find(screen);
   if (out.empty() || chosen == screens.end() || width < 16 || height < 16 || width > 8192 || height > 8192 ||
       !(after >= 0 && after <= 60) || safeLeft < 0 || safeLeft >= width)
@@ -398,7 +525,7 @@ int main(int argc, char** argv) {
     engine::GameObject* mainObj = world.CreateObject("Main Camera");
     auto* main = mainObj->AddComponent<engine::Camera>();
     main->backgroundColor = {0.07f, 0.08f, 0.1f, 1};
-    main->cullingMask &= ~((1u << UIElement::UI_LAYER) | (1u << UIElement::INVISIBLE_LAYER));
+    main->cullingMask = 1u;  // the world layer only; probes put nothing there
     UIManager* manager = ui::BuildInterfaceRoot(world);
     Probe probe{world, &manager->transform(), manager, {}, {}};
     chosen->second(probe);

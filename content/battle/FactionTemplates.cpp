@@ -45,6 +45,7 @@ engine::Template MakeFaction(int id, const TechnologySet::FactionTechnologies& d
             constructor->faction = faction;
             if (!units) return;
             for (const engine::Template& b : units->buildings) constructor->buildings.push_back(b.build ? &b : nullptr);
+            constructor->buildingTechnologies = data.buildings;
             constructor->containerPrefab = &units->crate;
             constructor->mechPrefab = &units->mechBody;
             const TechnologyTree& tree = *data.tree;

@@ -43,6 +43,9 @@ const engine::Template& ControlPointTemplate() {
     auto* point = root.AddComponent<ControlPoint>();
     point->mineralPointTemplate = &MineralPointTemplate();
     point->observer = root.AddComponent<FogOfWarObserver>();
+    // A point watches over its whole area (areas reach some five cells from the
+    // centre) and no further: the free spots lie nine or more cells away.
+    point->observer->range = 8;
     models::DressControlPoint(root);
   }};
   return t;

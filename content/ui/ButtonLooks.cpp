@@ -116,11 +116,9 @@ UIButton* MakeIconTab(engine::Transform* parent, const std::string& name, Vector
   return Finish(b);
 }
 
-UIButton* MakeTextToggle(engine::Transform* parent, const std::string& name, Vector3 pos, Vector2 size,
-                         const std::string& title) {
-  UITextToggleButtonView* view = nullptr;
-  UIButton* b = Start(parent, name, pos, size, view);
-  engine::Transform* t = &b->transform();
+UITextToggleButtonView* AddTextToggleLook(engine::GameObject& object, Vector2 size, const std::string& title) {
+  auto* view = object.AddComponent<UITextToggleButtonView>();
+  engine::Transform* t = &object.transform();
   float box = size.y * 0.8f;
   float boxX = -size.x / 2 + size.y / 2;
   view->backgroundView = AddPanel(t, "background", {0, 0, 0.01f}, size, "panel");
@@ -132,7 +130,16 @@ UIButton* MakeTextToggle(engine::Transform* parent, const std::string& name, Vec
   view->selected = on->AddComponent<UIView>();
   view->textView = AddLabel(t, "title", {boxX + box / 2 + 10, 0, kContentZ}, title, TitleSize(size),
                             engine::TextAnchor::MiddleLeft, engine::TextAlignment::Left);
-  return Finish(b);
+  return view;
+}
+
+UIButton* MakeTextToggle(engine::Transform* parent, const std::string& name, Vector3 pos, Vector2 size,
+                         const std::string& title) {
+  engine::GameObject* o = CreateElementObject(parent, name, pos);
+  auto* button = o->AddComponent<UIButton>();
+  button->size = size;
+  button->view = AddTextToggleLook(*o, size, title);
+  return Finish(button);
 }
 
 }  // namespace content::ui

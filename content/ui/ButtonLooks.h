@@ -36,6 +36,9 @@ UIButton* MakeIconTab(engine::Transform* parent, const std::string& name, engine
 UIButton* MakeTextToggle(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition,
                          engine::Vector2 size, const std::string& title);
 
+/// The text toggle's look and elements on an object (for any listener with a view).
+UITextToggleButtonView* AddTextToggleLook(engine::GameObject& object, engine::Vector2 size, const std::string& title);
+
 /// The look of a button built here, as its class.
 template <class View>
 View* LookOf(UIButton* button) {

@@ -154,6 +154,19 @@ UIAtlas::UIAtlas() {
   BoxStyle colorFace{8, 2, {1, 1, 1, 1}, {0.86f, 0.86f, 0.86f, 1}, {0.62f, 0.62f, 0.62f, 1}, false};
   PaintBox(c, 0, 144, 48, 48, colorFace);
   name("color_button", 0, 144, 48, 48);
+
+  // Notifications: a dark translucent box with a warm edge; the hint a cooler one.
+  BoxStyle notification{8, 2, {0.08f, 0.09f, 0.11f, 0.86f}, {0.06f, 0.07f, 0.09f, 0.86f}, {0.95f, 0.75f, 0.30f, 1},
+                        false};
+  BoxStyle hint{8, 2, {0.08f, 0.12f, 0.16f, 0.86f}, {0.06f, 0.09f, 0.12f, 0.86f}, {0.45f, 0.75f, 0.95f, 1}, false};
+  PaintBox(c, 48, 144, 48, 48, notification);
+  name("notification", 48, 144, 48, 48);
+  PaintBox(c, 96, 144, 48, 48, hint);
+  name("hint", 96, 144, 48, 48);
+  // The order button's face: a square with a bright inner ring.
+  BoxStyle order{10, 3, {0.22f, 0.30f, 0.40f, 1}, {0.14f, 0.20f, 0.28f, 1}, {0.60f, 0.90f, 0.70f, 1}, false};
+  PaintBox(c, 144, 144, 48, 48, order);
+  name("order_button", 144, 144, 48, 48);
   texture_->Apply();
 
   material_ = std::make_shared<engine::Material>(engine::ShaderKind::AlphaBlended);

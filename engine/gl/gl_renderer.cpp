@@ -278,8 +278,9 @@ struct GlRenderer::Impl {
       glBindTexture(GL_TEXTURE_2D, fresh->tex);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      GLint wrap = t.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
       g = fresh.get();
       t.gpu = std::move(fresh);
     }
@@ -365,6 +366,10 @@ struct GlRenderer::Impl {
     glUniform1i(p.hasMask, mask ? 1 : 0);
     BindTexture(1, mask);
     BindTexture(0, m.mainTexture());
+    if (m.depthTest)
+      glEnable(GL_DEPTH_TEST);
+    else
+      glDisable(GL_DEPTH_TEST);
     if (Culls(m.shader))
       glEnable(GL_CULL_FACE);
     else
@@ -519,6 +524,7 @@ void GlRenderer::RenderCamera(Camera& camera) {
   };
   drawRuns(s.list.opaque);
   drawRuns(s.list.blended);
+  glEnable(GL_DEPTH_TEST);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);

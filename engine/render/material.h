@@ -40,6 +40,8 @@ class Material {
   Vector2 mainTextureScale = Vector2::one();
   /// Sorting offset inside its pass: lower draws first (decals below -0, overlays above).
   int renderQueueOffset = 0;
+  /// Off: drawn over everything already on screen, whatever its depth (the fog of war).
+  bool depthTest = true;
 
   std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
   void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }

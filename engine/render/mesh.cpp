@@ -173,6 +173,17 @@ std::shared_ptr<Mesh> Quad() {
   m->RecalculateBounds();
   return m;
 }
+
+std::shared_ptr<Mesh> Plane() {
+  auto m = std::make_shared<Mesh>("Plane");
+  // Clockwise seen from above: (-x,-z), (-x,+z), (+x,+z), then (+x,-z).
+  m->SetVertices({{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}});
+  m->SetNormals(std::vector<Vector3>(4, Vector3::up()));
+  m->SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+  m->SetTriangles({0, 1, 2, 0, 2, 3});
+  m->RecalculateBounds();
+  return m;
+}
 }  // namespace Meshes
 
 }  // namespace engine

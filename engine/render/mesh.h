@@ -89,6 +89,8 @@ namespace Meshes {
 std::shared_ptr<Mesh> Cube();
 /// Quad of 1 x 1 in the xy plane facing -z (towards a camera looking along +z).
 std::shared_ptr<Mesh> Quad();
+/// Quad of 1 x 1 in the xz plane facing up, u along +x and v along +z.
+std::shared_ptr<Mesh> Plane();
 }  // namespace Meshes
 
 }  // namespace engine

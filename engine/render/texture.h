@@ -1,5 +1,6 @@
 // Textures: pixels kept on the CPU side, uploaded by the renderer when changed.
-// Rows run bottom to top (v = 0 is the bottom row), sampled bilinear and clamped.
+// Rows run bottom to top (v = 0 is the bottom row), sampled bilinear, clamped
+// at the edges unless the texture repeats.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,8 @@
 namespace engine {
 
 enum class TextureFormat { RGBA32, Alpha8 };
+/// Clamp stops at the edge texels; Repeat tiles the texture (scrolling water).
+enum class TextureWrapMode { Clamp, Repeat };
 
 class Texture {
  public:
@@ -23,6 +26,7 @@ class Texture {
   Texture& operator=(const Texture&) = delete;
 
   std::string name;
+  TextureWrapMode wrapMode = TextureWrapMode::Clamp;
   int width() const { return width_; }
   int height() const { return height_; }
   TextureFormat format() const { return format_; }

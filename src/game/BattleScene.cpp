@@ -5,12 +5,16 @@
 #include "battle/units/HitController.h"
 #include "battle/scenario/SinglePlayerScenario.h"
 #include "content/ai/OpponentTemplate.h"
+#include "content/ai/PiratesTemplate.h"
 #include "content/battle/FactionTemplates.h"
 #include "content/battle/MapTemplates.h"
 #include "content/content_paths.h"
 #include "content/ui/InterfaceRoot.h"
 #include "engine/core/log.h"
+#include "engine/render/render_backend.h"
 #include "foundation/SceneResources.h"
+#include "game/Battlefield.h"
+#include "game/StageCamera.h"
 #include "map/FogOfWarController.h"
 #include "map/Map.h"
 #include "player/InteractiveElementsController.h"
@@ -47,6 +51,8 @@ void BuildBattleScene(engine::World& world) {
   scenario->map = map;
   scenario->factionPrefabs = content::FactionTemplates();
   scenario->botPrefab = content::OpponentTemplate(&scenario->botsError);
+  // Brought in by a configuration that asks for pirates; such a battle is refused when they cannot be made.
+  scenario->piratesPrefab = content::PiratesTemplate(content::Directory() / "ai", &scenario->piratesError);
   // Content that cannot be loaded refuses the battle: never one of bare factions.
   scenario->setUpError = BattleContentError();
   // The battle scene started on its own shows two corporations fighting it out.
@@ -54,6 +60,14 @@ void BuildBattleScene(engine::World& world) {
   scenario->demoConfig.resources = 1500;
   scenario->demoConfig.demo = true;
   scenario->demoConfig.enemies = {{0, 300, {}}, {1, 300, {}}};
+
+  // Drawn only where there is something to draw on; a headless battle is the same battle.
+  if (engine::RenderBackend::Current().hasGpu()) {
+    auto* camera = world.CreateObject("StageCamera")->AddComponent<StageCamera>();
+    camera->Build();
+    camera->map = map;
+    AddBattlefield(world, *map, camera);
+  }
 }
 
 std::string BattleContentError() {

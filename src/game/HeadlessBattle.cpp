@@ -7,6 +7,8 @@
 #include "battle/faction/Faction.h"
 #include "battle/faction/FactionController.h"
 #include "battle/faction/FactionStatictics.h"
+#include "battle/units/Building.h"
+#include "battle/units/Mech.h"
 #include "battle/scenario/SinglePlayerScenario.h"
 #include "content/ai/OpponentTemplate.h"
 #include "content/battle/FactionTemplates.h"
@@ -15,7 +17,9 @@
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
 #include "game/BattleScene.h"
+#include "game/Battlefield.h"
 #include "game/Scenes.h"
+#include "map/Map.h"
 #include "content/content_paths.h"
 
 BattleSummary HeadlessBattle::Run() const {
@@ -32,6 +36,8 @@ BattleSummary HeadlessBattle::Run() const {
   auto previousSource = SinglePlayerScenario::gameConfigSource;
   SinglePlayerScenario::gameConfigSource = [&handed] { return &handed; };
   world.LoadSceneNow("Map");
+  if (Map* map = world.FindObjectOfType<Map>(); drawBattlefield && map && !map->mapRenderer)
+    AddBattlefield(world, *map, nullptr);
   if (SinglePlayerScenario* s = FindBattleScenario()) s->botDifficulties = difficulties;
   if (prepare) prepare(world);
 
@@ -60,6 +66,10 @@ BattleSummary HeadlessBattle::Run() const {
       r.id = f->id;
       r.resources = f->resources();
       r.liveUnits = static_cast<int>(f->units().size());
+      for (Unit* u : f->units()) {
+        r.buildings += dynamic_cast<Building*>(u) != nullptr;
+        r.mechs += dynamic_cast<Mech*>(u) != nullptr;
+      }
       if (f->statictics)
         r.statistics = {f->statictics->structures(), f->statictics->units(), f->statictics->loses(),
                         f->statictics->minerals()};

@@ -24,10 +24,13 @@ struct BattleSummary {
     std::string outcome = "none";
     int resources = 0;
     int liveUnits = 0;
+    /// Of the live units: buildings (for the pirates, their stations) and mechs.
+    int buildings = 0;
+    int mechs = 0;
     Statistics statistics;
     template <class V> void Fields(V& v) {
       v("name", name); v("id", id); v("outcome", outcome); v("resources", resources);
-      v("liveUnits", liveUnits); v("statistics", statistics);
+      v("liveUnits", liveUnits); v("buildings", buildings); v("mechs", mechs); v("statistics", statistics);
     }
   };
   uint32_t seed = 0;
@@ -57,6 +60,8 @@ struct HeadlessBattle {
   uint32_t seed = 1;
   /// Game minutes after which an unfinished battle is stopped.
   double maxMinutes = 30;
+  /// Builds the battlefield's drawing too (tiles, water, minimap, fog view); the battle is the same.
+  bool drawBattlefield = false;
   /// Runs after the battle scene is built and before its first frame (tests place their controllers here).
   std::function<void(engine::World&)> prepare;
   /// Runs after every frame (tests check invariants here).

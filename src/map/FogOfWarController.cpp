@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/world.h"
 #include "map/FogOfWarObserver.h"
@@ -58,7 +59,9 @@ void FogOfWarController::Init(int mapSize, engine::Transform* mapFrame) {
     for (int y = 0; y < height_; ++y) layers_[Index(x, y)].position = MapToWorldPoint(x, y);
   fogMap_.assign(static_cast<size_t>(width_ * height_), 1.0f);
   pixels_.assign(static_cast<size_t>(width_ * height_), 0);
-  maskDirty_ = true;  // the first physics step hands the empty mask to the minimap
+  fogTexture_ = std::make_shared<engine::Texture>(width_, height_, textureFormat);
+  fogTexture_->name = "FogOfWar";
+  UploadMask();
   // Observers that came before the grid: dispellers take their ids now, listeners hear their cells.
   size_t waiting = waiting_.size();
   for (size_t i = 0; i < waiting && !waiting_.empty(); ++i) GiveIdToWaiting();
@@ -67,7 +70,8 @@ void FogOfWarController::Init(int mapSize, engine::Transform* mapFrame) {
 }
 
 Map::Point FogOfWarController::WorldToMapCoodinate(Vector3 worldPoint) const {
-  Vector3 local = mapTransform ? mapTransform->InverseTransformPoint(worldPoint) : worldPoint;
+  // The map never moves once set up; the drawn fog asks this thousands of times a frame.
+  Vector3 local = mapTransform ? WorldToMap().MultiplyPoint3x4(worldPoint) : worldPoint;
   float r = static_cast<float>(resolution);
   return {static_cast<int>(std::nearbyint(local.x * r)), static_cast<int>(std::nearbyint(local.z * r))};
 }
@@ -76,6 +80,15 @@ Vector3 FogOfWarController::MapToWorldPoint(int x, int y) const {
   float r = static_cast<float>(resolution);
   Vector3 local{static_cast<float>(x) / r, 0.0f, static_cast<float>(y) / r};
   return mapTransform ? mapTransform->TransformPoint(local) : local;
+}
+
+const engine::Matrix4x4& FogOfWarController::WorldToMap() const {
+  const engine::Matrix4x4& toWorld = mapTransform->localToWorldMatrix();
+  if (std::memcmp(toWorld.m, mapToWorld_.m, sizeof toWorld.m) != 0) {
+    mapToWorld_ = toWorld;
+    worldToMap_ = toWorld.inverse();
+  }
+  return worldToMap_;
 }
 
 bool FogOfWarController::GetVisibility(Map::Point p) const {
@@ -208,10 +221,22 @@ void FogOfWarController::UpdateListener(FogOfWarObserver& l) {
   if (v != l.visibility_) l.SetVisibility(v);
 }
 
-void FogOfWarController::FixedUpdate() {
-  if (!maskDirty_) return;
-  if (uploadMask) uploadMask(pixels_, width_, height_);
+void FogOfWarController::UploadMask() {
   maskDirty_ = false;
+  if (!fogTexture_) return;
+  if (fogTexture_->bytesPerPixel() == 1) {
+    fogTexture_->LoadRawTextureData(pixels_.data(), pixels_.size());
+  } else {
+    // A wider format carries the mask in every channel.
+    std::vector<uint8_t> wide(pixels_.size() * static_cast<size_t>(fogTexture_->bytesPerPixel()));
+    for (size_t i = 0; i < wide.size(); ++i) wide[i] = pixels_[i / static_cast<size_t>(fogTexture_->bytesPerPixel())];
+    fogTexture_->LoadRawTextureData(wide.data(), wide.size());
+  }
+  // Loading the bytes marks the texture for the renderer's next upload.
+}
+
+void FogOfWarController::FixedUpdate() {
+  if (maskDirty_) UploadMask();
 }
 
 void FogOfWarController::LateUpdate() {

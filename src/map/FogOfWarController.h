@@ -5,10 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/render/texture.h"
 #include "foundation/AObject.h"
 #include "map/Map.h"
 
@@ -53,8 +54,8 @@ class FogOfWarController : public AObject {
   float fadeSpeed = 1;
   engine::Transform* mapTransform = nullptr;
   FogOfWarViewSink* view = nullptr;
-  /// Called from the physics step with the discovered mask when it changed (the minimap's texture).
-  std::function<void(const std::vector<uint8_t>& mask, int width, int height)> uploadMask;
+  /// One byte per texel: the discovered mask's texture format.
+  engine::TextureFormat textureFormat = engine::TextureFormat::Alpha8;
 
   static FogOfWarController* Find();
 
@@ -85,6 +86,9 @@ class FogOfWarController : public AObject {
   int height() const { return height_; }
   /// The discovered mask, one byte per cell, index x + y * width.
   const std::vector<uint8_t>& pixelsBuffer() const { return pixels_; }
+  /// The discovered mask as a width by height texture (the minimap's "_MaskTex"),
+  /// loaded from the mask in the physics step after it changed.
+  const std::shared_ptr<engine::Texture>& fogTexture() const { return fogTexture_; }
   const FogLayer& layer(int x, int y) const { return layers_[Index(x, y)]; }
   bool isAnimationProcessing() const { return animating_; }
   bool isFogTextureUpdated() const { return maskDirty_; }
@@ -97,6 +101,8 @@ class FogOfWarController : public AObject {
   size_t Index(int x, int y) const { return static_cast<size_t>(x + y * width_); }
   bool UpdateFogMap(FogOfWarObserver& d, bool on);
   void OnFogUpdated();
+  void UploadMask();
+  const engine::Matrix4x4& WorldToMap() const;
   int TakeId();
   void GiveIdToWaiting();
 
@@ -106,6 +112,8 @@ class FogOfWarController : public AObject {
   std::vector<FogLayer> layers_;
   std::vector<bool> idsTable_;
   std::vector<uint8_t> pixels_;
+  std::shared_ptr<engine::Texture> fogTexture_;
+  mutable engine::Matrix4x4 mapToWorld_, worldToMap_;
   bool animating_ = false;
   bool maskDirty_ = false;
   int width_ = 0, height_ = 0;

@@ -31,6 +31,7 @@ class FogOfWarController;
 class MapGenerator;
 namespace engine {
 struct Template;
+class Mesh;
 }
 
 class Map : public AObject {
@@ -156,8 +157,12 @@ class Map : public AObject {
   /// set-up skips what a scene does not carry.
   struct TilesRenderer {
     virtual ~TilesRenderer() = default;
-    /// Spawns the tiles and hands the combined minimap mesh to the minimap.
-    virtual void RenderWithMiniMap(Map& map, bool withMiniMap) = 0;
+    /// Spawns every tile and returns the combined minimap mesh (never null).
+    virtual std::shared_ptr<engine::Mesh> RenderWithMiniMap(Map& map) = 0;
+  };
+  struct MiniMap {
+    virtual ~MiniMap() = default;
+    virtual void Init(Map& map, std::shared_ptr<engine::Mesh> miniMapMesh) = 0;
   };
   struct Water {
     virtual ~Water() = default;
@@ -168,6 +173,7 @@ class Map : public AObject {
     virtual void Init(Map& map) = 0;
   };
   TilesRenderer* mapRenderer = nullptr;
+  MiniMap* miniMapController = nullptr;
   Water* water = nullptr;
   Environment* environment = nullptr;
   MapConfigsManager mapConfigsManager;

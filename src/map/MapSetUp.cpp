@@ -19,7 +19,10 @@ void Map::Init(MapData record, int settingIndex, Callback callback) {
 void Map::SetUpFromRecord(MapData record) {
   SetData(std::move(record));
   buildingGrid_ = std::make_unique<BuildingGrid>(*data_, BUILDING_RANGE);
-  if (mapRenderer) mapRenderer->RenderWithMiniMap(*this, true);
+  if (mapRenderer) {
+    auto miniMapMesh = mapRenderer->RenderWithMiniMap(*this);
+    if (miniMapController) miniMapController->Init(*this, std::move(miniMapMesh));
+  }
   SpawnControlPoints();
   if (water) water->Init(data_->size, setting);
   if (environment) environment->Init(*this);
@@ -48,7 +51,7 @@ void Map::Preview(const MapConfig& config, int settingIndex, Callback callback) 
   setting = settingIndex;
   Generator().Generate(config, [&](MapData record) {
     SetData(std::move(record));
-    if (mapRenderer) mapRenderer->RenderWithMiniMap(*this, false);
+    if (mapRenderer) mapRenderer->RenderWithMiniMap(*this);  // no minimap in a preview
     if (water) water->Init(data_->size, setting);
     if (environment) environment->Init(*this);
     if (callback) callback();

@@ -94,18 +94,19 @@ TEST(AIArmy, AnOverwhelmingForceMakesTheScoutsRetreat) {
   b.bot(1)->SetEnabled(false);
   AICommander& c = *b.bot(0)->commander;
   c.assaultSquadSize = {10, 12};
-  // Heavy enemies wait at the nearest neutral point, where the scouts are sent.
+  // Heavy enemies come to the nearest neutral point, where the scouts are sent.
   ControlPoint* trap = nullptr;
   AIAnalyser& a = *b.bot(0)->analyser;
   for (int i = 0; i < a.keyPointsCount() && !trap; ++i)
     if (!a.GetKeyPoint(i)->faction()) trap = a.GetKeyPoint(i)->controlPoint;
   ASSERT_NE(trap, nullptr);
-  for (int i = 0; i < 6; ++i)
-    b.faction(1)->constructor->ConstructMech(3, 3, b.map()->GetNavMeshPoint(trap->position() + Vector3(float(i % 3), 0, float(i / 3)), 16, 4));
   Give(b, 0, 0, 0, 3);
   bool sent = RunUntil(b, 0.5f, [&] { return c.scoutSquad()->task() == Task::Capture; });
   ASSERT_TRUE(sent);
   ASSERT_EQ(c.scoutSquad()->controlPoint(), trap);
+  // Placed once the scouts are on their way: a point's sight would show them beforehand.
+  for (int i = 0; i < 6; ++i)
+    b.faction(1)->constructor->ConstructMech(3, 3, b.map()->GetNavMeshPoint(trap->position() + Vector3(float(i % 3), 0, float(i / 3)), 16, 4));
   bool fought = false;
   bool retreated = RunUntil(b, 3, [&] {
     fought = fought || c.scoutSquad()->inCombat();

@@ -216,3 +216,51 @@ TEST_F(RenderTest, CopiesOfOneMeshInManyColoursShareACallAndVertexAlphaMasksTheT
 }
 
 }  // namespace
+
+namespace {
+
+class OverlayTest : public RenderTest {};
+
+TEST_F(OverlayTest, WithoutTheDepthTestAQuadBehindABoxStillCoversIt) {
+  MakeCamera({0, 0, -5}, Color::black());
+  AddLight();
+  Make(cube, Mat(ShaderKind::LitOpaque, {0.8f, 0.8f, 0.8f, 1}), {0, 0, 0}, {2, 2, 2});
+  // Far behind the box, half transparent black, like the fog over a plateau.
+  auto fog = Mat(ShaderKind::FogOfWar, {0, 0, 0, 0.5f});
+  auto* cover = Make(quad, fog, {0, 0, 3}, {4, 4, 1});
+  Frame();
+  const float lit = 0.8f * 1.25f;
+  ExpectColor(Pixel(32, 32), {lit, lit, lit});  // depth-tested: hidden behind the box
+  fog->depthTest = false;
+  Frame();
+  ExpectColor(Pixel(32, 32), {lit * 0.5f, lit * 0.5f, lit * 0.5f});
+  // Later things draw with the depth test again.
+  cover->SetEnabled(false);
+  Make(quad, Mat(ShaderKind::AlphaBlended, {1, 0, 0, 1}), {0, 0, 3}, {4, 4, 1});
+  Frame();
+  ExpectColor(Pixel(32, 32), {lit, lit, lit});
+}
+
+TEST_F(OverlayTest, ARepeatingTextureTilesAndAClampedOneStretchesItsEdge) {
+  MakeCamera({0, 0, -5}, Color::black());
+  // Left half white, right half black, drawn twice across the quad: past u = 0.5
+  // a clamped texture keeps its black edge, a repeating one starts white again.
+  auto stripes = std::make_shared<Texture>(8, 1);
+  for (int x = 0; x < 8; ++x) stripes->SetPixel(x, 0, x < 4 ? Color::white() : Color::black());
+  stripes->Apply();
+  auto mat = Mat(ShaderKind::Unlit, Color::white());
+  mat->SetMainTexture(stripes);
+  mat->mainTextureScale = {2, 1};
+  auto* r = Make(quad, mat, {0, 0, 0}, {6, 6, 1});
+  r->frustumCulled = false;
+  // A pixel either side of the middle, where u is about 0.3 and 0.7.
+  auto brightest = [&] { return std::max(Pixel(20, 32).r, Pixel(44, 32).r); };
+  Frame();
+  EXPECT_LT(brightest(), 0.2f);
+  stripes->wrapMode = TextureWrapMode::Repeat;
+  stripes->gpu.reset();  // the sampler is set when the texture first goes up
+  Frame();
+  EXPECT_GT(brightest(), 0.8f);
+}
+
+}  // namespace

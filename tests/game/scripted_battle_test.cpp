@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "support/battle_invariants.h"
 #include "support/scripted_corporation.h"
 #include "battle/faction/Faction.h"
 #include "battle/faction/FactionStatictics.h"
@@ -15,36 +16,9 @@ using namespace engine;
 
 namespace {
 
+using scripted::Invariants;
 using scripted::ScriptedCorporation;
 HeadlessBattle ScriptedDuel(uint32_t seed) { return scripted::Duel(seed); }
-
-struct Invariants {
-  int frames = 0;
-  std::vector<std::string> broken;
-  void Check(World&) {
-    ++frames;
-    SinglePlayerScenario* s = FindBattleScenario();
-    if (!s) return;
-    for (Faction* f : s->factions) {
-      auto fail = [&](const std::string& what) {
-        if (broken.size() < 10) broken.push_back("frame " + std::to_string(frames) + " " + f->gameObject().name() + ": " + what);
-      };
-      if (f->resources() < 0 || f->resources() > Faction::MAX_RESOURCES_VALUE) fail("resources out of range");
-      int supply = 0;
-      for (Unit* u : f->units()) {
-        if (auto* m = dynamic_cast<Mech*>(u)) supply += m->supply;
-        Vector3 p = u->position();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) fail("a unit's position is not finite");
-      }
-      for (auto* order : f->orderManager->mechsOrders()) supply += order->supply;
-      if (supply != f->supply()) fail("supply " + std::to_string(f->supply()) + " but mechs and orders take " + std::to_string(supply));
-      for (Unit* t : f->targets()) {
-        if (!t->alive()) fail("a target is dead");
-        if (!f->IsEnemy(t->faction())) fail("a target is not an enemy's");
-      }
-    }
-  }
-};
 
 TEST(ScriptedBattle, TwoCorporationsFightItOutToOneWinner) {
   HeadlessBattle battle = ScriptedDuel(21);

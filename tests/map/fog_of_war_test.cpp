@@ -133,25 +133,29 @@ TEST_F(FogTest, OutsideTheGridNothingIsSeen) {
   EXPECT_TRUE(fog->GetVisibility(Map::Point{0, 0}));
 }
 
-TEST_F(FogTest, TheMaskGoesOutOncePerPhysicsStepWhenItChanged) {
-  int uploads = 0;
-  fog->uploadMask = [&](const std::vector<uint8_t>& mask, int w, int h) {
-    ++uploads;
-    EXPECT_EQ(mask.size(), static_cast<size_t>(w * h));
-  };
+TEST_F(FogTest, TheTextureTakesTheMaskInThePhysicsStepOnlyWhenItChanged) {
+  const auto& texture = fog->fogTexture();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->width(), fog->width());
+  EXPECT_EQ(texture->height(), fog->height());
+  EXPECT_EQ(texture->format(), TextureFormat::Alpha8);
   world.headlessFrameTime = 0.05f;
   world.Frame();
-  EXPECT_EQ(uploads, 1);  // the initial empty mask
+  const uint64_t empty = texture->version();
   world.RunFrames(3);
-  EXPECT_EQ(uploads, 1);
+  EXPECT_EQ(texture->version(), empty);  // nothing changed, nothing loaded
   FogOfWarObserver* d = Dispeller({4, 0, 4}, 2);
   d->dynamic = true;
+  EXPECT_EQ(texture->version(), empty);  // discovering marks the mask; the physics step loads it
   world.Frame();
-  EXPECT_EQ(uploads, 2);
+  EXPECT_EQ(texture->version(), empty + 1);
+  EXPECT_EQ(texture->pixels(), fog->pixelsBuffer());
+  EXPECT_EQ(texture->pixels()[static_cast<size_t>(4 + 4 * fog->width())], 255);
   d->SetPosition({9, 0, 4});  // a moving dispeller discovers more
   world.Frame();
   world.Frame();
-  EXPECT_EQ(uploads, 3);
+  EXPECT_EQ(texture->version(), empty + 2);
+  EXPECT_EQ(texture->pixels(), fog->pixelsBuffer());
   EXPECT_TRUE(fog->GetVisibility(Map::Point{10, 4}));
 }
 

@@ -145,15 +145,18 @@ TEST(MapDirection, LooksAlongOneAxisTiesGoToZ) {
 namespace {
 
 // The set-up's steps in their fixed order, seen through the optional parts of the battlefield.
-struct Step : Map::TilesRenderer, Map::Water, Map::Environment, FogOfWarViewSink {
+struct Step : Map::TilesRenderer, Map::MiniMap, Map::Water, Map::Environment, FogOfWarViewSink {
   std::vector<std::string>* log;
   Map* map = nullptr;
+  std::shared_ptr<Mesh> miniMapMesh = std::make_shared<Mesh>("tiles");
   explicit Step(std::vector<std::string>* l) : log(l) {}
-  void RenderWithMiniMap(Map& m, bool withMiniMap) override {
-    log->push_back(withMiniMap ? "tiles+minimap" : "tiles");
-    if (withMiniMap) {
-      EXPECT_NE(m.buildingGrid(), nullptr);  // a battle's grid comes first
-    }
+  std::shared_ptr<Mesh> RenderWithMiniMap(Map&) override {
+    log->push_back("tiles");
+    return miniMapMesh;
+  }
+  void Init(Map& m, std::shared_ptr<Mesh> mesh) override {
+    log->push_back(mesh == miniMapMesh ? "minimap with the tiles' mesh" : "minimap with another mesh");
+    EXPECT_NE(m.buildingGrid(), nullptr);  // a battle's grid comes first
   }
   void Init(int size, int setting) override { log->push_back("water " + std::to_string(size) + " " + std::to_string(setting)); }
   void Init(Map&) override { log->push_back("environment"); }
@@ -168,6 +171,7 @@ class MapSetUp : public ::testing::Test {
   void SetUp() override {
     map = world.CreateObject("Map")->AddComponent<Map>();
     map->mapRenderer = &step;
+    map->miniMapController = &step;
     map->water = &step;
     map->environment = &step;
     map->fogController = world.CreateObject("Fog")->AddComponent<FogOfWarController>();
@@ -181,7 +185,7 @@ class MapSetUp : public ::testing::Test {
 
 TEST_F(MapSetUp, RunsItsStepsInOrderAndCallsBackLast) {
   map->Init(SmallRecord(), 2, [&] { log.push_back("callback"); });
-  EXPECT_EQ(log, (std::vector<std::string>{"tiles+minimap", "water 10 2", "environment", "fog 10", "callback"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"tiles", "minimap with the tiles' mesh", "water 10 2", "environment", "fog 10", "callback"}));
   EXPECT_EQ(map->setting, 2);
 }
 

@@ -107,9 +107,10 @@ struct ScriptedCorporation : BotController {
 };
 
 /// A demo battle between two scripted corporations on the map size given.
-inline HeadlessBattle Duel(uint32_t seed, int size = 0, int corporations = 2) {
+inline HeadlessBattle Duel(uint32_t seed, int size = 0, int corporations = 2, bool pirates = false) {
   HeadlessBattle b;
   b.config.size = size;
+  b.config.pirates = pirates;
   b.config.resources = 1500;
   b.config.mode = Scenario::Mode::Deathmatch;
   b.config.demo = true;

@@ -1,9 +1,9 @@
 // A staged battle moment for pictures and the frame benchmark (never shipped):
 // a stage file names the map (size, setting, seed), the corporations, the
 // buildings and mechs each holds by cell with their health, the orders the
-// mechs follow, the seconds to run and where the camera looks. The battle is
+// mechs follow, the seconds to run, whether the fog is drawn and where the camera looks. The battle is
 // set up headless, run at the fixed frame time, and can then be drawn from the
-// battle camera's angle over plain ground.
+// battle camera's view over the drawn battlefield.
 //
 // A cell is [x, y] on the map, or {"base": [dx, dy]} counted from the owner's
 // main control point ({"base": [dx, dy], "of": F} from faction F's). Buildings take the free building spot nearest their cell
@@ -27,7 +27,6 @@
 #include "battle/units/Mech.h"
 #include "battle/units/MechComponent.h"
 #include "content/models/faction_colors.h"
-#include "content/models/model_kit.h"
 #include "engine/core/json.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -37,6 +36,9 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/renderer.h"
 #include "game/BattleScene.h"
+#include "game/Battlefield.h"
+#include "game/StageCamera.h"
+#include "map/FogOfWarView.h"
 #include "game/Scenes.h"
 #include "map/BuildingGrid.h"
 #include "map/ControlPoint.h"
@@ -82,6 +84,8 @@ struct Stage {
   std::vector<Mechs> mechs;
   std::vector<Order> orders;
   float seconds = 0;
+  /// Off: the fog of war is not drawn (a lineup to look at, drawn before anyone has looked around).
+  bool fog = true;
   /// The camera looks at this cell (from the base of lookFaction when set) ...
   Cell lookAt;
   int lookFaction = -1;
@@ -117,6 +121,16 @@ inline bool Float(const Json& j, const char* name, const std::string& at, float&
     return false;
   }
   out = it->get<float>();
+  return true;
+}
+inline bool Bool(const Json& j, const char* name, const std::string& at, bool& out, std::string& fault) {
+  auto it = j.find(name);
+  if (it == j.end()) return true;
+  if (!it->is_boolean()) {
+    fault = at + name + " must be true or false";
+    return false;
+  }
+  out = it->get<bool>();
   return true;
 }
 inline bool Text(const Json& j, const char* name, const std::string& at, std::string& out, std::string& fault) {
@@ -172,7 +186,7 @@ inline bool ParseStage(const std::string& text, const std::string& file, Stage& 
   int seed = 1;
   if (!detail::Int(*j, "size", "", s.size, true, fault) || !detail::Int(*j, "setting", "", s.setting, false, fault) ||
       !detail::Int(*j, "seed", "", seed, false, fault) || !detail::Int(*j, "resources", "", s.resources, false, fault) ||
-      !detail::Float(*j, "seconds", "", s.seconds, fault))
+      !detail::Float(*j, "seconds", "", s.seconds, fault) || !detail::Bool(*j, "fog", "", s.fog, fault))
     return detail::Fail(error, file, fault);
   s.seed = static_cast<uint32_t>(seed);
   if (s.size < 0 || s.size > 2) return detail::Fail(error, file, "size must be from 0 to 2");
@@ -286,6 +300,14 @@ class StagedBattle {
     world.LoadSceneNow("Map");
     // The stage commands every unit: the corporations get controllers that do nothing of their own.
     if (SinglePlayerScenario* s = FindBattleScenario()) s->botPrefab = nullptr;
+    // The battlefield drawn: a scene with a screen brings its own, else it is added
+    // here, so the null renderer's figures count the tiles, the water and the fog.
+    camera_ = world.FindObjectOfType<StageCamera>();
+    if (Map* m = world.FindObjectOfType<Map>(); m && !m->mapRenderer) {
+      camera_ = world.CreateObject("StageCamera")->AddComponent<StageCamera>();
+      camera_->Build();
+      AddBattlefield(world, *m, camera_);
+    }
     world.Frame();  // the scenario sets the battle up before its first step
     scenario = FindBattleScenario();
     map = Map::Find();
@@ -335,70 +357,26 @@ class StagedBattle {
     return map->MapToWorldPoint(p, true);
   }
 
-  /// A camera at the battle camera's angle looking at the stage's cell, or
-  /// (wholeMap) at the map's centre from far enough to see all of it.
+  /// The battle camera's view of the stage's cell at the stage's zoom, or
+  /// (wholeMap) of the map's centre from wide enough to see all of it; that is
+  /// wider than the battle camera ever zooms, so the fog's grid covers less.
   engine::Camera* AddCamera(bool wholeMap = false) {
-    engine::GameObject* o = world.CreateObject("Main Camera");
+    if (!camera_) return nullptr;
     const int n = map->data().size;
-    const engine::Vector3 target = wholeMap ? WorldPoint({false, -1, n / 2, n / 2}, -1)
-                                            : WorldPoint(stage_.lookAt, stage_.lookFaction);
-    const float distance = wholeMap ? 1.6f * static_cast<float>(n) : 9 + 26 * stage_.zoom;
-    o->transform().SetEulerAngles({55, 0, 0});
-    o->transform().SetPosition(target - o->transform().forward() * distance);
-    auto* cam = o->AddComponent<engine::Camera>();
-    cam->fieldOfView = 40;
-    cam->backgroundColor = {0.1f, 0.12f, 0.16f, 1};
-    cam->cullingMask = ~(1u << engine::kInterfaceLayer);
-    cam->farClipPlane = 300;
-    engine::GameObject* sun = world.CreateObject("Sun");
-    sun->transform().SetEulerAngles({50, -35, 0});
-    sun->AddComponent<engine::Light>()->color = {1, 0.96f, 0.9f, 1};
-    engine::RenderSettings::SetAmbientLight({0.42f, 0.44f, 0.5f, 1});
-    return cam;
-  }
-
-  /// The map's cells as flat ground at their heights, in the setting's colour: the
-  /// plain stand-in for the tiles to come. Water is blue, high ground lighter.
-  void AddGround() {
-    const content::FactionColors& colors = content::FactionColors::Default();
-    const engine::Color ground = stage_.setting < static_cast<int>(colors.settings.size())
-                                     ? colors.settings[static_cast<size_t>(stage_.setting)].ground
-                                     : engine::Color{0.5f, 0.5f, 0.5f};
-    const MapData& d = map->data();
-    const int n = static_cast<int>(d.size);
-    content::models::MeshBuilder b;
-    auto height = [&](int x, int y) { return Map::GetTileHeight(d.GetTile(x, y)); };
-    for (int x = 0; x < n; ++x)
-      for (int y = 0; y < n; ++y) {
-        const int tile = d.GetTile(x, y);
-        engine::Color c = ground * (tile == Map::HIGH_GROUND || tile == Map::LIFT ? 1.1f : tile == Map::SAND ? 1.0f : 0.9f);
-        if ((x + y) % 2) c = c * 0.97f;
-        if (tile == Map::WATER) c = {0.16f, 0.34f, 0.5f};
-        c.a = 0;  // no owner tint
-        const float h = height(x, y), fx = static_cast<float>(x), fy = static_cast<float>(y);
-        b.Polygon({{fx - 0.5f, h, fy - 0.5f}, {fx - 0.5f, h, fy + 0.5f}, {fx + 0.5f, h, fy + 0.5f}, {fx + 0.5f, h, fy - 0.5f}},
-                  engine::Vector3::up(), c);
-        // Walls down to lower neighbours.
-        const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
-        for (int k = 0; k < 4; ++k) {
-          const int nx = x + dx[k], ny = y + dy[k];
-          const float nh = nx < 0 || ny < 0 || nx >= n || ny >= n ? -0.5f : height(nx, ny);
-          if (nh >= h) continue;
-          const float ex = fx + 0.5f * static_cast<float>(dx[k]), ey = fy + 0.5f * static_cast<float>(dy[k]);
-          const float sx = 0.5f * static_cast<float>(dy[k]), sy = 0.5f * static_cast<float>(dx[k]);
-          b.Polygon({{ex - sx, nh, ey - sy}, {ex - sx, h, ey - sy}, {ex + sx, h, ey + sy}, {ex + sx, nh, ey + sy}},
-                    {static_cast<float>(dx[k]), 0, static_cast<float>(dy[k])}, c * 0.8f);
-        }
-      }
-    engine::GameObject* o = world.CreateObject("Ground");
-    o->transform().SetPositionAndRotation(map->transform().position(), map->transform().rotation());
-    o->AddComponent<engine::MeshFilter>()->sharedMesh = b.Finish("Ground");
-    auto mat = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque);
-    mat->name = "Ground";
-    o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
+    camera_->SetZoom(stage_.zoom);
+    camera_->SetPosition(wholeMap ? WorldPoint({false, -1, n / 2, n / 2}, -1)
+                                  : WorldPoint(stage_.lookAt, stage_.lookFaction));
+    if (!stage_.fog)
+      if (auto* view = world.FindObjectOfType<FogOfWarView>())
+        if (auto* r = view->gameObject().GetComponent<engine::MeshRenderer>()) r->SetEnabled(false);
+    if (wholeMap && camera_->gameCamera)
+      camera_->gameCamera->orthographicSize =
+          0.5f * static_cast<float>(n) * std::sin(camera_->pitch * engine::Mathf::Deg2Rad) + 1;
+    return camera_->gameCamera;
   }
 
  private:
+  StageCamera* camera_ = nullptr;
   bool PlaceBuilding(const Stage::Building& b, std::string* error) {
     Faction* f = FactionOf(b.faction);
     const std::string what = "building " + b.type + " of faction " + std::to_string(b.faction);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/content_paths.h"
+#include "map/MapRenderer.h"
 #include "support/staged_battle.h"
 
 namespace {
@@ -30,6 +31,7 @@ TEST(StagedBattleTest, AWrongStageIsRefusedNamingTheField) {
        "orders[0]. must either attack a faction or move"},
       {R"({"size":0,"factions":[0]})", "camera must be an object"},
       {R"({"size":0,"factions":[0],"camera":{"lookAt":[1,1],"zoom":2}})", "camera.zoom must be from 0 to 1"},
+      {R"({"size":0,"factions":[0],"fog":"off",)" + camera + "}", "fog must be true or false"},
   };
   for (const Case& c : cases) {
     staged::Stage s;
@@ -56,6 +58,23 @@ TEST(StagedBattleTest, TheSkirmishStageStandsEveryUnitItNames) {
     damaged |= dynamic_cast<Building*>(u) && u->heathRate() < 0.6f && u->heathRate() > 0.5f;
   EXPECT_TRUE(damaged);
   battle.Run(1);
+}
+
+TEST(StagedBattleTest, StagesStandOnTheBattlefieldSeenFromTheStageCamera) {
+  staged::Stage stage;
+  std::string error;
+  const std::string file = (content::Directory().parent_path() / "tools" / "stages" / "lineup.json").string();
+  ASSERT_TRUE(staged::LoadStage(file, stage, &error)) << error;
+  EXPECT_FALSE(stage.fog);
+  staged::StagedBattle battle;
+  ASSERT_TRUE(battle.SetUp(stage, &error)) << error;
+  engine::Camera* camera = battle.AddCamera();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE(camera->orthographic);
+  EXPECT_NE(battle.world.FindObjectOfType<MapRenderer>(), nullptr);
+  auto* fog = battle.world.FindObjectOfType<FogOfWarView>();
+  ASSERT_NE(fog, nullptr);
+  EXPECT_FALSE(fog->gameObject().GetComponent<engine::MeshRenderer>()->enabled());  // the stage asks for no fog
 }
 
 }  // namespace

@@ -9,6 +9,11 @@ const engine::Template* FactionConstructor::GetBuildingByIndex(int index) const 
   return buildings[static_cast<size_t>(index)];
 }
 
+const BuildingTechnology* FactionConstructor::GetBuildingTechnology(int index) const {
+  if (index < 0 || index >= static_cast<int>(buildingTechnologies.size())) return nullptr;
+  return buildingTechnologies[static_cast<size_t>(index)];
+}
+
 void FactionConstructor::ConstructBuilding(int index, engine::Vector3 position, bool animated) {
   const engine::Template* t = GetBuildingByIndex(index);
   if (!t) return;

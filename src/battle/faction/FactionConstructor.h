@@ -11,6 +11,7 @@
 #include "engine/core/event.h"
 #include "engine/core/world.h"
 
+class BuildingTechnology;
 class Faction;
 class PlatformTechnology;
 class WeaponTechnology;
@@ -32,6 +33,9 @@ class FactionConstructor : public engine::Component {
   engine::Vector3 defaultAngle;
   /// Position = Building::Type value.
   std::vector<const engine::Template*> buildings;
+  /// The technologies the building templates carry (same positions), so a
+  /// building can be priced without building it.
+  std::vector<const BuildingTechnology*> buildingTechnologies;
   /// Position = platform index.
   std::vector<MechBase> mechBases;
   const engine::Template* containerPrefab = nullptr;
@@ -41,6 +45,8 @@ class FactionConstructor : public engine::Component {
   /// None past the end of the list.
   const engine::Template* GetBuildingByIndex(int index) const;
   const engine::Template* GetBuildingByType(Building::Type type) const { return GetBuildingByIndex(static_cast<int>(type)); }
+  /// None past the end of the list.
+  const BuildingTechnology* GetBuildingTechnology(int index) const;
 
   /// Animated: the building stands once its crate has fallen and opened. Nothing without a template.
   void ConstructBuilding(int index, engine::Vector3 position, bool animated);

@@ -46,6 +46,10 @@ void SinglePlayerScenario::SetUp(const Config& config) {
     refused_ = true;
     return;
   }
+  if (config.pirates && !piratesPrefab && !piratesError.empty()) {
+    Refuse("The battle's pirates cannot be made (" + piratesError + "); it is not started.");
+    return;
+  }
   bool mapReady = false;
   map->Init(config.size, config.participants(), config.setting, [this, &config, &mapReady] {
     mapReady = true;

@@ -59,6 +59,8 @@ class SinglePlayerScenario : public Scenario {
   std::vector<int> botDifficulties;
   /// Why no bot template could be made; with enemies and no botPrefab the battle is refused with it.
   std::string botsError;
+  /// Why no pirates' template could be made; a battle that asks for pirates is then refused with it.
+  std::string piratesError;
   /// Set before the first frame when the battle cannot be set up (its content
   /// could not be loaded): the battle is then refused with this message.
   std::string setUpError;
