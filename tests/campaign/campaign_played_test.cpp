@@ -24,6 +24,7 @@ TEST_F(CampaignPlayed, ToTheCongratulationWithinABoundOfBattles) {
   constexpr int MAX_BATTLES = 60;
   const GameResourcesData::Limits limits{4, 3, 3, 3};
   std::vector<int> lengths;
+  int allResearched = 0, allBattles = 0, firstPlatformOrWeapon = 0;
   for (int faction = 0; faction < 4; ++faction)
     for (uint32_t seed : {1u, 2u, 3u}) {
       SCOPED_TRACE("corporation " + std::to_string(faction) + ", seed " + std::to_string(seed));
@@ -38,7 +39,7 @@ TEST_F(CampaignPlayed, ToTheCongratulationWithinABoundOfBattles) {
         record.dominationGames.emplace_back(f, others);
       }
       screens = RecordingScreens{};
-      int battles = 0, researched = 0;
+      int battles = 0, researched = 0, firstChainHead = -1;
       bool congratulated = false;
       while (battles <= MAX_BATTLES) {
         GameResourcesData::DominationGame* g = record.dominationGame();
@@ -72,6 +73,7 @@ TEST_F(CampaignPlayed, ToTheCongratulationWithinABoundOfBattles) {
         while (const Technology* t = Cheapest(r)) {
           ASSERT_TRUE(controller->Research(t));
           ++researched;
+          if (firstChainHead < 0 && t->name != "" && !dynamic_cast<const UpgradeTechnology*>(t)) firstChainHead = battles;
           EXPECT_GE(r.availableResearchPoints(), 0);
         }
 
@@ -93,9 +95,13 @@ TEST_F(CampaignPlayed, ToTheCongratulationWithinABoundOfBattles) {
       EXPECT_TRUE(congratulated) << "still going after " << battles << " battles";
       EXPECT_GT(researched, 5);
       lengths.push_back(battles);
+      allResearched += researched, allBattles += battles, firstPlatformOrWeapon += firstChainHead;
     }
   std::sort(lengths.begin(), lengths.end());
-  std::printf("12 campaigns: %d to %d battles (median %d)\n", lengths.front(), lengths.back(), lengths[lengths.size() / 2]);
+  std::printf("12 campaigns: %d to %d battles (median %d); %.2f technologies researched per battle; the first "
+              "platform or weapon after %.1f battles\n",
+              lengths.front(), lengths.back(), lengths[lengths.size() / 2],
+              static_cast<double>(allResearched) / allBattles, firstPlatformOrWeapon / 12.0);
 }
 
 }  // namespace
