@@ -5,6 +5,7 @@
 #include <map>
 
 #include "campaign/domination_fixture.h"
+#include "foundation/SceneResources.h"
 
 using namespace campaign_test;
 
@@ -306,6 +307,51 @@ TEST_F(DominationTest, RivalsTakeTheFreePlanetFarthestFromTheOtherHomesAndNeverA
   rival.MakeTurn(g, 600, 0);
   EXPECT_EQ(Owned(g, 0), 1);
   EXPECT_EQ(Owned(g, 1), 3);
+}
+
+TEST_F(DominationTest, TheMapsObjectsFollowTheRecordsAndGoBackToThePool) {
+  auto* pool = world.CreateObject("Pool")->AddComponent<SceneResources>();
+  Game g = SmallMap();
+  g.data[4].location.y = 7;  // planet 5 above the row
+  PlanetsMap& map = *controller->planetsMap;
+  map.transform().SetPosition({100, 0, 50});
+  ASSERT_TRUE(controller->Init(&g, nullptr, false));
+  ASSERT_EQ(map.planets.size(), 6u);
+  // x from the smallest, y the top edge, spanning down by the height.
+  EXPECT_EQ(map.rect(), engine::Rect(-20, 7, 50, 7));
+  EXPECT_EQ(P(3)->position(), engine::Vector3(130, 0, 50));
+  EXPECT_EQ(P(3)->data(), &g.data[2]);  // the campaign's own record, not a copy
+  EXPECT_EQ(P(3)->view->type, g.data[2].type);
+  EXPECT_EQ(P(3)->marker->color, 1);
+  EXPECT_EQ(P(6)->marker->color, -1);
+  EXPECT_EQ(map.GetHomePlanet(1), P(3));
+  EXPECT_EQ(map.GetHomePlanet(2), nullptr);
+  EXPECT_EQ(map.GetPlanets(1), (std::vector<Planet*>{P(3), P(4)}));
+  EXPECT_EQ(controller->availablePlayersPlanets(), (std::vector<Planet*>{P(2), P(3), P(5)}));
+  // One connector per link, and the three from the player's home pulse in its colour.
+  ASSERT_EQ(map.scheme->connectors().size(), 7u);
+  for (const PlanetConnector* c : map.scheme->connectors())
+    EXPECT_EQ(c->highlighting, c->planetA == P(1) || c->planetB == P(1)) << c->planetA->id() << "-" << c->planetB->id();
+  EXPECT_NE(map.scheme->GetConnector(P(4), P(2)), nullptr);
+  EXPECT_EQ(map.scheme->GetConnector(P(4), P(5)), nullptr);
+  // A tap selects in the player's colour; closing the campaign deselects and leaves.
+  int left = 0;
+  ASSERT_TRUE(controller->Init(&g, [&left] { ++left; }, false));
+  EXPECT_EQ(map.planets.size(), 6u);  // the earlier objects went back to the pool and out again
+  EXPECT_EQ(pool->queued("Planet"), 0u);
+  controller->OnPlanetTapped(P(5));
+  EXPECT_TRUE(P(5)->marker->selected);
+  controller->OnPlanetTapped(P(2));
+  EXPECT_FALSE(P(5)->marker->selected);
+  controller->OnDominationClosed();
+  EXPECT_FALSE(P(2)->marker->selected);
+  EXPECT_EQ(screens.dominationHidden, 1);
+  EXPECT_EQ(left, 1);
+  map.Clear();
+  EXPECT_TRUE(map.planets.empty());
+  EXPECT_TRUE(map.scheme->connectors().empty());
+  EXPECT_EQ(pool->queued("Planet"), 6u);
+  EXPECT_EQ(pool->queued("PlanetConnector"), 7u);
 }
 
 TEST_F(DominationTest, TheNextTurnShortcutTakesThePlanetAndReloads) {

@@ -35,6 +35,13 @@ struct WarningCount {
   ~WarningCount() { engine::Log::SetSink(previous); }
 };
 
+/// Each planet's research and resources, in list order.
+std::vector<std::pair<int, int>> Shares(const std::vector<Planet::Data>& planets) {
+  std::vector<std::pair<int, int>> shares;
+  for (const Planet::Data& p : planets) shares.emplace_back(p.research, p.resources);
+  return shares;
+}
+
 TEST(PlanetsMapGenerator, AOneByOneGridHasNoPlanetAndIsRefused) {
   PlanetsMapGenerator g = Shipped();
   engine::Random::InitState(3);
@@ -135,12 +142,8 @@ TEST(PlanetsMapGenerator, ResourcesGoBySizeInShares) {
   planets[0].connections = {2}, planets[1].connections = {1, 3}, planets[2].connections = {2};
   engine::Random::InitState(5);
   g.GenerateResources(planets);
-  EXPECT_EQ(planets[0].research, 5);
-  EXPECT_EQ(planets[0].resources, 50);
-  EXPECT_EQ(planets[1].research, 10);
-  EXPECT_EQ(planets[1].resources, 110);
-  EXPECT_EQ(planets[2].research, 15);
-  EXPECT_EQ(planets[2].resources, 160);
+  // Small: half shares (5, 5 units); medium: R and S; large: one and a half; units times the ratio.
+  EXPECT_EQ(Shares(planets), (std::vector<std::pair<int, int>>{{5, 50}, {10, 110}, {15, 160}}));
 }
 
 TEST(PlanetsMapGenerator, TradingLeavesNoNegativeShare) {
@@ -150,13 +153,7 @@ TEST(PlanetsMapGenerator, TradingLeavesNoNegativeShare) {
   planets[2].research = 7, planets[2].resources = 3;
   planets[3].research = 0, planets[3].resources = 0;
   PlanetsMapGenerator::Settle(planets, /*halfR*/ 5, /*halfS*/ 6, /*RR*/ 8, /*RS*/ 9, /*ratio*/ 10);
-  EXPECT_EQ(planets[0].research, 5);
-  EXPECT_EQ(planets[0].resources, 60);
-  EXPECT_EQ(planets[1].research, 0);
-  EXPECT_EQ(planets[1].resources, 0);
-  EXPECT_EQ(planets[2].research, 7);
-  EXPECT_EQ(planets[2].resources, 30);
-  EXPECT_EQ(planets[3].resources, 0);
+  EXPECT_EQ(Shares(planets), (std::vector<std::pair<int, int>>{{5, 60}, {0, 0}, {7, 30}, {0, 0}}));
 }
 
 TEST(PlanetsMapGenerator, CutOffPlanetsAreDrawnAgainAndTheResultReachesEveryPlanet) {
