@@ -13,6 +13,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "campaign/PlanetsMap.h"
 #include "content/campaign/CampaignContent.h"
 #include "engine/core/json.h"
 #include "engine/core/random.h"
@@ -21,7 +22,7 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: planets --faction F --seed K [--json] [--png FILE] [--scale P]\n"
-               "  --faction F  the player's corporation (0 to 3)\n"
+               "  --faction F  the player's corporation (0 to 3 with the shipped content)\n"
                "  --seed K     seed of the shared random generator (0 to 4294967295)\n"
                "  --json       print the planet records as stored JSON (the default)\n"
                "  --png FILE   draw the map into FILE\n"
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
     if (a == "--faction" && hasValue) {
-      if (!ParseLong(argv[++i], 0, 3, faction)) return Usage(), 2;
+      if (!ParseLong(argv[++i], 0, 1000, faction)) return Usage(), 2;
     } else if (a == "--seed" && hasValue) {
       if (!ParseLong(argv[++i], 0, 4294967295LL, seed)) return Usage(), 2;
     } else if (a == "--scale" && hasValue) {
@@ -135,13 +136,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 3;
   }
-  const auto trees = content::CorporationTrees();
+  const size_t corporations = content::CorporationTrees().size();
+  if (static_cast<size_t>(faction) >= corporations) {
+    std::fprintf(stderr, "--faction %lld: the content has %zu corporations (0 to %zu)\n", faction, corporations,
+                 corporations - 1);
+    return 2;
+  }
   std::vector<int> factions;
-  for (size_t f = 0; f < std::max<size_t>(trees.size(), 4); ++f) factions.push_back(static_cast<int>(f));
+  for (size_t f = 0; f < corporations; ++f) factions.push_back(static_cast<int>(f));
   const auto& budget = settings.domination.factionResourcesConfigs[static_cast<size_t>(faction)];
   engine::Random::InitState(static_cast<uint32_t>(seed));
   std::vector<Planet::Data> planets = settings.generator.GeneratePlayable(
-      static_cast<int>(faction), budget.resources, budget.research, factions, 25, &error);
+      static_cast<int>(faction), budget.resources, budget.research, factions, PlanetsMap::MAX_TRIES, &error);
   if (planets.empty()) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 3;
