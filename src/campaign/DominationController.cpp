@@ -3,6 +3,7 @@
 #include "campaign/PlanetView.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "engine/core/log.h"
@@ -109,13 +110,16 @@ bool DominationController::Init(GameResourcesData::DominationGame* game, std::fu
   availablePlayersPlanets_ = planetsMap->GetAvailablePlanets(player);
   planetsMap->HighlightConnections(player, availablePlayersPlanets_);
 
-  g.player.research = 0;
-  g.player.resources = 0;
+  // Summed wide: a stored record's shares are not bounded, and a sum must not wrap.
+  long long research = 0, resources = 0;
   for (const Planet::Data& p : g.data)
     if (p.faction == player) {
-      g.player.research += p.research;
-      g.player.resources += p.resources;
+      research += p.research;
+      resources += p.resources;
     }
+  constexpr long long MOST = std::numeric_limits<int>::max();
+  g.player.research = static_cast<int>(std::clamp(research, -MOST, MOST));
+  g.player.resources = static_cast<int>(std::clamp(resources, -MOST, MOST));
 
   Screens().InitTechnologyRenderer(player);
   researchController_ = std::make_unique<DominationResearchController>(Tree(player), &g.player.technologies, g.player.research);
@@ -284,7 +288,11 @@ bool DominationController::StartBattle() {
   const Planet::Data& planet = *selectedPlanet_->data();
   config->player.faction = g.player.faction;
   config->player.technologies = g.player.technologies;
-  config->player.resources = settings.startResources + g.player.resources;
+  // A battle's faction holds at most MAX_START_RESOURCES; the authored budgets stay below it.
+  auto startMinerals = [](long long value) {
+    return static_cast<int>(std::clamp<long long>(value, 0, Scenario::Config::MAX_START_RESOURCES));
+  };
+  config->player.resources = startMinerals(static_cast<long long>(settings.startResources) + g.player.resources);
   config->mode = Scenario::Mode::Domination;
   config->resources = settings.maxResources;
   config->setting = planet.type;
@@ -293,7 +301,7 @@ bool DominationController::StartBattle() {
   config->pirates = config->difficulty >= settings.minPiratesDifficulty || g.progress() >= settings.minPiratesProgress;
   config->enemies.clear();
   for (const DominationRivalController* rival : GetRivals(selectedPlanet_))
-    config->enemies.emplace_back(rival->faction(), rival->corporation->resources, rival->technologies());
+    config->enemies.emplace_back(rival->faction(), startMinerals(rival->corporation->resources), rival->technologies());
   g.planet = planet.id;
   g.NextTurn();
   starting_ = true;

@@ -2,6 +2,7 @@
 // planet shown next, difficulty and who fights, the hand-over to the battle,
 // research, and the rivals' purchases.
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "campaign/domination_fixture.h"
@@ -185,6 +186,18 @@ TEST_F(DominationTest, TheBattleIsHandedOverWithTheRivalsAndPiratesByDifficultyA
   ASSERT_TRUE(c->StartBattle());
   EXPECT_EQ(config.difficulty, 0);
   EXPECT_TRUE(config.pirates);
+}
+
+TEST_F(DominationTest, StoredSharesTooLargeForABattleGiveItsMostMinerals) {
+  Game g = SmallMap();
+  g.data[0].resources = 2000000000, g.data[5].resources = 2000000000, g.data[5].faction = 0;  // two huge planets
+  g.enemies[0].resources = -7;
+  ASSERT_TRUE(controller->Init(&g, nullptr, false));
+  EXPECT_EQ(g.player.resources, std::numeric_limits<int>::max());
+  controller->SetPlanet(P(2), false);
+  ASSERT_TRUE(controller->StartBattle());
+  EXPECT_EQ(config.player.resources, Scenario::Config::MAX_START_RESOURCES);
+  EXPECT_EQ(config.enemies[0].resources, 0);
 }
 
 TEST_F(DominationTest, NothingStartsWithoutAnAvailablePlanet) {
