@@ -117,9 +117,10 @@ bool DominationController::Init(GameResourcesData::DominationGame* game, std::fu
       research += p.research;
       resources += p.resources;
     }
-  constexpr long long MOST = std::numeric_limits<int>::max();
-  g.player.research = static_cast<int>(std::clamp(research, -MOST, MOST));
-  g.player.resources = static_cast<int>(std::clamp(resources, -MOST, MOST));
+  // Half the range, so that the points and minerals worked out from them cannot wrap either.
+  constexpr long long MOST = std::numeric_limits<int>::max() / 2;
+  g.player.research = static_cast<int>(std::clamp(research, 0LL, MOST));
+  g.player.resources = static_cast<int>(std::clamp(resources, 0LL, MOST));
 
   Screens().InitTechnologyRenderer(player);
   researchController_ = std::make_unique<DominationResearchController>(Tree(player), &g.player.technologies, g.player.research);
@@ -155,8 +156,13 @@ void DominationController::CatchUp() {
   }
 }
 
+int DominationController::StartMinerals(long long value) {
+  // A battle's faction holds at most MAX_START_RESOURCES; the authored budgets stay below it.
+  return static_cast<int>(std::clamp<long long>(value, 0, Scenario::Config::MAX_START_RESOURCES));
+}
+
 void DominationController::ShowResourcesBar() {
-  Screens().SetResources(settings.startResources + dominationGame_->player.resources);
+  Screens().SetResources(StartMinerals(static_cast<long long>(settings.startResources) + dominationGame_->player.resources));
   Screens().SetResearch(researchController_ ? researchController_->availableResearchPoints() : 0);
 }
 
@@ -288,11 +294,7 @@ bool DominationController::StartBattle() {
   const Planet::Data& planet = *selectedPlanet_->data();
   config->player.faction = g.player.faction;
   config->player.technologies = g.player.technologies;
-  // A battle's faction holds at most MAX_START_RESOURCES; the authored budgets stay below it.
-  auto startMinerals = [](long long value) {
-    return static_cast<int>(std::clamp<long long>(value, 0, Scenario::Config::MAX_START_RESOURCES));
-  };
-  config->player.resources = startMinerals(static_cast<long long>(settings.startResources) + g.player.resources);
+  config->player.resources = StartMinerals(static_cast<long long>(settings.startResources) + g.player.resources);
   config->mode = Scenario::Mode::Domination;
   config->resources = settings.maxResources;
   config->setting = planet.type;
@@ -301,7 +303,7 @@ bool DominationController::StartBattle() {
   config->pirates = config->difficulty >= settings.minPiratesDifficulty || g.progress() >= settings.minPiratesProgress;
   config->enemies.clear();
   for (const DominationRivalController* rival : GetRivals(selectedPlanet_))
-    config->enemies.emplace_back(rival->faction(), startMinerals(rival->corporation->resources), rival->technologies());
+    config->enemies.emplace_back(rival->faction(), StartMinerals(rival->corporation->resources), rival->technologies());
   g.planet = planet.id;
   g.NextTurn();
   starting_ = true;

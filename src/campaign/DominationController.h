@@ -182,6 +182,8 @@ class DominationController : public engine::Component {
   DominationFlow& Flow() const;
   void CatchUp();
   void ShowResourcesBar();
+  /// Minerals as a battle's participant can start with them.
+  static int StartMinerals(long long value);
 
   Planet* selectedPlanet_ = nullptr;
   std::function<void()> callback_;

@@ -193,7 +193,8 @@ TEST_F(DominationTest, StoredSharesTooLargeForABattleGiveItsMostMinerals) {
   g.data[0].resources = 2000000000, g.data[5].resources = 2000000000, g.data[5].faction = 0;  // two huge planets
   g.enemies[0].resources = -7;
   ASSERT_TRUE(controller->Init(&g, nullptr, false));
-  EXPECT_EQ(g.player.resources, std::numeric_limits<int>::max());
+  EXPECT_EQ(g.player.resources, std::numeric_limits<int>::max() / 2);
+  EXPECT_EQ(screens.resources, Scenario::Config::MAX_START_RESOURCES);
   controller->SetPlanet(P(2), false);
   ASSERT_TRUE(controller->StartBattle());
   EXPECT_EQ(config.player.resources, Scenario::Config::MAX_START_RESOURCES);
