@@ -2,6 +2,7 @@
 // eight directions, and a squad's safe and attack spots among 20 enemies.
 #include <benchmark/benchmark.h>
 
+#include "ai/AIBuilder.h"
 #include "ai/AICommander.h"
 #include "ai/AISquad.h"
 #include "ai/ai_battle_fixture.h"
@@ -51,5 +52,28 @@ void AISquadOptimalAttackPoint(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(s.squad->GetOptimalAttackPoint(s.member, s.target));
 }
 BENCHMARK(AISquadOptimalAttackPoint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The builder's place searches on the largest map, at the bot's main point.
+void AIEconomicLocation(benchmark::State& state) {
+  AIBattle b{LARGEST_MAP, 2, 7, true};
+  AIBuilder* builder = b.bot(0)->builder;
+  ControlPoint* home = b.faction(0)->mainControlPoint();
+  engine::Vector3 at;
+  for (auto _ : state) benchmark::DoNotOptimize(builder->GetEconomicLocation(home, at));
+}
+BENCHMARK(AIEconomicLocation)->Unit(benchmark::kMicrosecond);
+
+void AIProductionLocation(benchmark::State& state) {
+  AIBattle b{LARGEST_MAP, 2, 7, true};
+  AIBuilder* builder = b.bot(0)->builder;
+  ControlPoint* home = b.faction(0)->mainControlPoint();
+  engine::Vector3 at;
+  for (auto _ : state) benchmark::DoNotOptimize(builder->GetProductionLocation(home, at));
+}
+BENCHMARK(AIProductionLocation)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -71,6 +71,7 @@ void AIController::Init(int id, Scenario* s, Faction* f, const std::vector<std::
 void AIController::Init(Scenario* s, Faction* f, const std::vector<std::string>& technologies) {
   FactionController::Init(s, f, technologies);
   InitTechnologies(technologies);
+  if (knowledgeBaseOf && f) knowledgeBase = knowledgeBaseOf(*f);
   // Later modules subscribe to the analyser and read its key points.
   for (AIModule* module : std::initializer_list<AIModule*>{analyser, builder, economic, technology, military,
                                                            commander, opening, debug})

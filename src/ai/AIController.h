@@ -7,6 +7,7 @@
 // main control point falls with no other built-up point to move to.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ class AIController : public BotController {
   };
 
   const AIKnowledgeBase* knowledgeBase = nullptr;
+  /// Chooses the knowledge base for the bot's faction at Init, when set.
+  std::function<const AIKnowledgeBase*(const Faction&)> knowledgeBaseOf;
   AIAnalyser* analyser = nullptr;
   AIBuilder* builder = nullptr;
   AIEconomic* economic = nullptr;

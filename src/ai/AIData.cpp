@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "battle/faction/Faction.h"
+#include "battle/technology/BuildingTechnology.h"
 #include "battle/units/Building.h"
 #include "battle/units/Factory.h"
 #include "battle/units/Refinery.h"
@@ -110,4 +112,13 @@ void AIData::KeyPoint::Release() {
   enemies.clear();
   refineriesCount_ = 0;
   factoriesCount_ = 0;
+}
+
+// --- openings ------------------------------------------------------------------
+
+bool AIData::Opening::CheckAvailability(const Faction& faction) const {
+  for (const Phase& phase : phases)
+    if (phase.condition == Phase::Condition::Structure && !faction.GetTechnologyByIndex<BuildingTechnology>(phase.param))
+      return false;
+  return true;
 }

@@ -97,6 +97,24 @@ class AIData {
     bool mineralsPoint_ = false;
   };
 
-  /// An opening build order of the knowledge base.
-  struct Opening {};
+  /// An opening build order of the knowledge base: phases played one after the other.
+  struct Opening {
+    struct Phase {
+      /// What ends the phase: nothing (it only sets its values), a building of type
+      /// `param` joining the faction, or `param` mechs joining after it began.
+      enum class Condition { Params = 0, Structure = 1, Units = 2 };
+      float economic = 1;
+      float technology = 1;
+      float military = 1;
+      /// The commander's posture, an AICommander::State: 0 Passive, 1 Aggressive.
+      int commander = 0;
+      Condition condition = Condition::Params;
+      int param = 0;
+    };
+    std::string name;
+    int level = 0;
+    std::vector<Phase> phases;
+    /// Every building the phases wait for is one the faction can build.
+    bool CheckAvailability(const Faction& faction) const;
+  };
 };

@@ -26,4 +26,12 @@ class AIModule : public AObject {
   virtual void Release();
   /// How well the module's field stands, in the module's own measure.
   virtual float GetEffectivity();
+
+  /// Buys something of that price through a module's reserve: from the reserve
+  /// alone when it holds enough, else the reserve and the faction's minerals
+  /// together (the reserve is then spent). False, and nothing taken, when neither can.
+  static bool PayThroughReserve(Faction& faction, int& reserved, int price);
+  /// What a turn that could not buy sets aside: intensity x income rounded (halves
+  /// to even), taken from the faction into the reserve when it can pay it.
+  static void PutAside(Faction& faction, int& reserved, float intensity, int income);
 };

@@ -1,5 +1,11 @@
 #include "ai/AISettings.h"
 
+#include "ai/AIAnalyser.h"
+#include "ai/AIBuilder.h"
+#include "ai/AICommander.h"
+#include "ai/AIEconomic.h"
+#include "ai/AIMilitary.h"
+#include "ai/AITechnology.h"
 #include "engine/core/json_strict.h"
 
 namespace {
@@ -63,6 +69,83 @@ std::optional<AISettings::Modules> AISettings::ParseModules(std::string_view tex
   return modules;
 }
 
+std::optional<std::vector<AISettings::CorporationBook>> AISettings::ParseOpenings(std::string_view text,
+                                                                               const std::string& source,
+                                                                               std::string* error) {
+  using Books = std::vector<CorporationBook>;
+  OpeningsFile file;
+  if (!engine::json::ReadStrict(text, file, source, error)) return std::nullopt;
+  Books books;
+  for (size_t c = 0; c < file.corporations.size(); ++c) {
+    const CorporationOpenings& corporation = file.corporations[c];
+    const std::string at = "corporations[" + std::to_string(c) + "]";
+    for (const CorporationBook& b : books)
+      if (b.corporation == corporation.corporation)
+        return Refuse<Books>(error, source + ": " + at + ".corporation \"" + corporation.corporation + "\" is listed twice");
+    CorporationBook book;
+    book.corporation = corporation.corporation;
+    for (size_t o = 0; o < corporation.openings.size(); ++o) {
+      const OpeningEntry& entry = corporation.openings[o];
+      AIData::Opening opening;
+      opening.name = entry.name;
+      opening.level = entry.level;
+      for (size_t p = 0; p < entry.phases.size(); ++p) {
+        const OpeningPhase& ph = entry.phases[p];
+        const std::string field = source + ": " + at + ".openings[" + std::to_string(o) + "].phases[" + std::to_string(p) + "].";
+        AIData::Opening::Phase phase;
+        phase.economic = ph.economic;
+        phase.technology = ph.technology;
+        phase.military = ph.military;
+        if (ph.commander == "Passive") phase.commander = static_cast<int>(AICommander::State::Passive);
+        else if (ph.commander == "Aggressive") phase.commander = static_cast<int>(AICommander::State::Aggressive);
+        else return Refuse<Books>(error, field + "commander must be Passive or Aggressive, not \"" + ph.commander + "\"");
+        using Condition = AIData::Opening::Phase::Condition;
+        if (ph.condition == "Params") phase.condition = Condition::Params;
+        else if (ph.condition == "Structure") phase.condition = Condition::Structure;
+        else if (ph.condition == "Units") phase.condition = Condition::Units;
+        else return Refuse<Books>(error, field + "condition must be Params, Structure or Units, not \"" + ph.condition + "\"");
+        if (phase.condition == Condition::Params && ph.param != 0)
+          return Refuse<Books>(error, field + "param must be 0 for a Params phase");
+        if (phase.condition == Condition::Units && ph.param < 1)
+          return Refuse<Books>(error, field + "param must be at least 1 for a Units phase");
+        phase.param = ph.param;
+        opening.phases.push_back(phase);
+      }
+      book.openings.push_back(std::move(opening));
+    }
+    books.push_back(std::move(book));
+  }
+  return books;
+}
+
+void AISettings::Apply(AIController& c) const {
+  if (c.analyser) {
+    c.analyser->delay = modules.analyser.delay;
+    c.analyser->analyseRange = modules.analyser.analyseRange;
+  }
+  if (c.builder) {
+    c.builder->buildingRange = modules.builder.buildingRange;
+    c.builder->optimalBuildUpRatio = modules.builder.optimalBuildUpRatio;
+    c.builder->productionRangeRatio = modules.builder.productionRangeRatio;
+    c.builder->mineralsRange = modules.builder.mineralsRange;
+  }
+  if (c.economic) {
+    c.economic->intensity = modules.economic.intensity;
+    c.economic->reserveIncome = modules.economic.reserveIncome;
+    c.economic->refineriesPerMinerals = modules.economic.refineriesPerMinerals;
+    c.economic->mineralsRateLimit = modules.economic.mineralsRateLimit;
+  }
+  if (c.technology) {
+    c.technology->intensity = modules.technology.intensity;
+    c.technology->reserveIncome = modules.technology.reserveIncome;
+  }
+  if (c.military) {
+    c.military->intensity = modules.military.intensity;
+    c.military->reserveIncome = modules.military.reserveIncome;
+    c.military->armorySupplyRate = modules.military.armorySupplyRate;
+  }
+}
+
 std::optional<AISettings> AISettings::Load(const std::filesystem::path& folder, std::string* error) {
   auto read = [error](const std::filesystem::path& file, std::string& text) {
     std::string why;
@@ -70,15 +153,20 @@ std::optional<AISettings> AISettings::Load(const std::filesystem::path& folder, 
     if (error) *error = file.string() + ": " + why;
     return false;
   };
-  std::string levelsText, modulesText;
-  const std::filesystem::path levelsFile = folder / "levels.json", modulesFile = folder / "modules.json";
-  if (!read(levelsFile, levelsText) || !read(modulesFile, modulesText)) return std::nullopt;
+  std::string levelsText, modulesText, openingsText;
+  const std::filesystem::path levelsFile = folder / "levels.json", modulesFile = folder / "modules.json",
+                              openingsFile = folder / "openings.json";
+  if (!read(levelsFile, levelsText) || !read(modulesFile, modulesText) || !read(openingsFile, openingsText))
+    return std::nullopt;
   auto levels = ParseLevels(levelsText, levelsFile.string(), error);
   if (!levels) return std::nullopt;
   auto modules = ParseModules(modulesText, modulesFile.string(), error);
   if (!modules) return std::nullopt;
+  auto openings = ParseOpenings(openingsText, openingsFile.string(), error);
+  if (!openings) return std::nullopt;
   AISettings settings;
   settings.levels = std::move(*levels);
   settings.modules = *modules;
+  settings.openings = std::move(*openings);
   return settings;
 }

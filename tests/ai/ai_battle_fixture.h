@@ -10,6 +10,9 @@
 #include "battle/faction/Faction.h"
 #include "battle/faction/FactionConstructor.h"
 #include "battle/scenario/SinglePlayerScenario.h"
+#include "battle/technology/TechnologySet.h"
+#include "battle/technology/TechnologyTree.h"
+#include "content/battle/FactionTemplates.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation.h"
@@ -22,13 +25,18 @@
 
 class AIBattle {
  public:
-  AIBattle(int size, int bots, uint32_t seed) {
+  /// With allTechnologies, each bot has every technology of its tree, as quick games give them;
+  /// without demo, a player (with the scenario's stand-in controller) takes the first base.
+  AIBattle(int size, int bots, uint32_t seed, bool allTechnologies = false,
+           Scenario::Mode mode = Scenario::Mode::Deathmatch, bool demo = true) {
     engine::Random::InitState(seed);
     config.size = size;
     config.resources = 1500;
     config.difficulty = 1;
-    config.demo = true;
-    for (int i = 0; i < bots; ++i) config.enemies.push_back({i % 4, 300, {}});
+    config.demo = demo;
+    config.mode = mode;
+    for (int i = 0; i < bots; ++i)
+      config.enemies.push_back({i % 4, 300, allTechnologies ? TreeTechnologies(i % 4) : std::vector<std::string>{}});
     RegisterScenes(world);
     auto previous = SinglePlayerScenario::gameConfigSource;
     SinglePlayerScenario::gameConfigSource = [this] { return &config; };
@@ -36,6 +44,14 @@ class AIBattle {
     scenario = FindBattleScenario();
     world.Frame();  // the scenario sets the battle up before its first step
     SinglePlayerScenario::gameConfigSource = previous;
+  }
+
+  /// Every technology name of a corporation's tree.
+  static std::vector<std::string> TreeTechnologies(int faction) {
+    const TechnologySet* set = content::Technologies();
+    if (!set || faction >= static_cast<int>(set->factions().size())) return {};
+    const TechnologyTree* tree = set->factions()[static_cast<size_t>(faction)].tree;
+    return tree ? tree->GetTechnologies() : std::vector<std::string>{};
   }
 
   AIController* bot(size_t i) const { return static_cast<AIController*>(scenario->bots.at(i)); }

@@ -254,11 +254,11 @@ TEST(AIHeadlessBattle, FourBotsOfTheirOwnDifficultiesPlayTheSameBattleTwice) {
     const auto& bot = first.bots[i];
     EXPECT_EQ(bot.difficulty, expected[i]);
     EXPECT_EQ(bot.faction, first.factions[i].name);
-    EXPECT_EQ(bot.state, "Passive");
-    EXPECT_EQ(bot.tactic, "None");
+    // Each plays an opening of its own corporation's book.
+    EXPECT_EQ(bot.tactic.rfind(bot.faction, 0), 0u) << bot.tactic;
     EXPECT_FALSE(bot.surrendered);
-    EXPECT_EQ(first.factions[i].statistics.structures, 1) << "the default refinery";
-    EXPECT_EQ(first.factions[i].statistics.units, 1) << "the default mech";
+    EXPECT_GE(first.factions[i].statistics.structures, 1) << "the default refinery";
+    EXPECT_GE(first.factions[i].statistics.units, 1) << "the default mech";
     zones.push_back(bot.startZone);
   }
   std::sort(zones.begin(), zones.end());

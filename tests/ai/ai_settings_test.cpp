@@ -122,6 +122,10 @@ TEST(AISettings, AFolderWithABadFileIsRefusedNamingThatFile) {
   EXPECT_FALSE(AISettings::Load(folder, &error));  // no modules.json
   EXPECT_NE(error.find("modules.json"), std::string::npos) << error;
   std::ofstream(folder / "modules.json") << GOOD_MODULES;
+  EXPECT_FALSE(AISettings::Load(folder, &error));  // no openings.json
+  EXPECT_NE(error.find("openings.json"), std::string::npos) << error;
+  std::ofstream(folder / "openings.json") << R"({"corporations":[{"corporation":"Ironclad","openings":[
+    {"name":"o","level":0,"phases":[{"economic":1,"technology":0,"military":0,"commander":"Passive","condition":"Params","param":0}]}]}]})";
   EXPECT_TRUE(AISettings::Load(folder, &error)) << error;
   std::ofstream(folder / "levels.json") << R"({"levels":[{"name":"x","aps":{"min":0,"max":1},"incomeTax":{"min":0,"max":0},"accuracy":{"min":0,"max":0},"openingLevel":0}]})";
   EXPECT_FALSE(AISettings::Load(folder, &error));

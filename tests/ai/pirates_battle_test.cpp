@@ -104,7 +104,8 @@ TEST(PiratesBattleRepeat, TheSummaryListsThePiratesLastWithTheirStationsAndMechs
   std::string error;
   ASSERT_TRUE(ParseBattleConfig(R"({"size":0,"resources":1500,"pirates":true,"demo":true,
     "enemies":[{"faction":0,"resources":300},{"faction":1,"resources":300}]})", battle.config, &error)) << error;
-  battle.seed = 3;
+  // A seed whose bots leave the pirates an unseen spot early: busy bots can see every free spot for minutes.
+  battle.seed = 5;
   battle.maxMinutes = 3;
   BattleSummary summary = battle.Run();
   ASSERT_EQ(summary.factions.size(), 3u);
