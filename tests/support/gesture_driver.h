@@ -30,13 +30,16 @@ inline const char* ModeName(Mode m) { return m == Mode::Touch ? "touch" : "mouse
 
 class Driver {
  public:
-  Driver(engine::World& world, Mode mode) : world_(world), mode_(mode) {
+  /// Feeds the world's frames with the injected input (as the game's loop does) while it lives.
+  Driver(engine::World& world, Mode mode) : world_(world), mode_(mode), input_(world) {
     engine::Input::Reset();
+    world_.AddSystem(&input_);
     engine::Application::Platform p;
     p.platform = mode == Mode::Touch ? engine::RuntimePlatform::Android : engine::RuntimePlatform::LinuxPlayer;
     engine::Application::SetPlatform(p);
   }
   ~Driver() {
+    world_.RemoveSystem(&input_);
     engine::Input::Reset();
     engine::Application::SetPlatform({});
   }
@@ -164,6 +167,7 @@ class Driver {
   }
   engine::World& world_;
   Mode mode_;
+  engine::InputSystem input_;
   int frames_ = 0;
 };
 
