@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "ai/AISettings.h"
+#include "campaign/CampaignSettings.h"
+#include "content/ai/PiratesTemplate.h"
+#include "content/effects/effects_content.h"
 #include "battle/technology/TechnologySet.h"
 #include "content/content_paths.h"
 #include "content/models/faction_colors.h"
@@ -26,6 +29,7 @@
 #include "game/services/SoundManagerData.h"
 #include "map/MapConfigLoader.h"
 #include "map/MapData.h"
+#include "map/TileSchemesLoader.h"
 
 namespace fuzz {
 namespace {
@@ -182,11 +186,38 @@ int GameResourcesFile(const uint8_t* data, size_t size) {
   return 0;
 }
 
-// The bots' levels and modules (each input is tried as both).
+// The bots' levels, modules and openings (each input is tried as all three).
 int AiSettings(const uint8_t* data, size_t size) {
   std::string error;
   (void)AISettings::ParseLevels(Text(data, size), "levels.json", &error);
   (void)AISettings::ParseModules(Text(data, size), "modules.json", &error);
+  (void)AISettings::ParseOpenings(Text(data, size), "openings.json", &error);
+  return 0;
+}
+
+int PiratesFile(const uint8_t* data, size_t size) {
+  std::string error;
+  (void)content::ParsePiratesSettings(Text(data, size), "pirates.json", &error);
+  return 0;
+}
+
+int CampaignFile(const uint8_t* data, size_t size) {
+  const CampaignSettings::Limits limits{ContentLimits().factions, ContentLimits().sizes, ContentLimits().settings};
+  CampaignSettings settings;
+  std::string error;
+  (void)CampaignSettings::Parse(Text(data, size), "campaign.json", limits, settings, &error);
+  return 0;
+}
+
+int TileSchemes(const uint8_t* data, size_t size) {
+  std::string error;
+  (void)TileSchemesLoader::Parse(Text(data, size), "tile_schemes.json", &error);
+  return 0;
+}
+
+int Emitters(const uint8_t* data, size_t size) {
+  std::string error;
+  (void)content::effects::CheckEmitters(std::string(Text(data, size)), "emitters.json", &error);
   return 0;
 }
 
@@ -273,6 +304,10 @@ constexpr Target kTargets[] = {
     {"texts", "content/game/texts.json and localizator.json", Texts},
     {"game_resources", "content/game/game_resources.json", GameResourcesFile},
     {"ai_settings", "content/ai/levels.json and modules.json", AiSettings},
+    {"pirates", "content/ai/pirates.json", PiratesFile},
+    {"campaign", "content/campaign/campaign.json", CampaignFile},
+    {"tile_schemes", "content/tiles/tile_schemes.json", TileSchemes},
+    {"emitters", "content/effects/emitters.json", Emitters},
     {"sound", "content/audio/mixer.json and sound_manager.json, NUL-separated", Sound},
     {"unit_settings", "content/units/units.json", UnitSettingsFile},
     {"faction_colors", "content/models/faction_colors.json", FactionColorsFile},
