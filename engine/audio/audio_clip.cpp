@@ -3,6 +3,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/core/json_strict.h"
+
 namespace engine {
 
 void ReleaseClipBuffer(const AudioClip& clip, uint32_t buffer, uint64_t epoch);  // audio_device.cpp
@@ -40,12 +42,12 @@ bool Fail(std::string* error, std::string why) {
 
 // RIFF chunks are walked one by one; anything but "fmt " and "data" is skipped.
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Fail(error, file.string() + ": the file is missing or cannot be read");
+  // Read as any outside file is: a regular file of bounded size, never a FIFO that would block.
+  std::string bytes, unreadable;
+  if (!json::ReadTextFile(file, MAX_FILE_BYTES, bytes, &unreadable)) {
+    Fail(error, file.string() + ": " + unreadable);
     return nullptr;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto bad = [&](const std::string& why) {
     Fail(error, file.string() + ": " + why);
     return nullptr;

@@ -19,6 +19,8 @@ class AudioClip {
   /// Reads a 16-bit PCM WAV file (mono or stereo). Null, with the reason in *error,
   /// when the file is missing or is not such a file; the clip is named after the file's stem.
   static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& file, std::string* error = nullptr);
+  /// The longest music stem is a few megabytes; a sound file near this is not one of the game's.
+  static constexpr size_t MAX_FILE_BYTES = 256u << 20;
 
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;

@@ -3,6 +3,7 @@
 // mixer's timed blends on unscaled time, the roll-off with distance, and one
 // real OpenAL device (the null driver) playing a clip to its end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -92,6 +93,13 @@ TEST(AudioClipTest, WavFilesReadBackAndBadOnesAreRefusedNamingTheFile) {
   }
   EXPECT_EQ(AudioClip::LoadWav(dir / "absent.wav", &error), nullptr);
   EXPECT_NE(error.find("absent.wav"), std::string::npos);
+  // A FIFO or a folder where a sound file should be is refused, never read (a FIFO would block).
+  ASSERT_EQ(::mkfifo((dir / "fifo.wav").c_str(), 0600), 0);
+  EXPECT_EQ(AudioClip::LoadWav(dir / "fifo.wav", &error), nullptr);
+  EXPECT_NE(error.find("fifo.wav: is not a regular file"), std::string::npos) << error;
+  fs::create_directories(dir / "folder.wav");
+  EXPECT_EQ(AudioClip::LoadWav(dir / "folder.wav", &error), nullptr);
+  EXPECT_NE(error.find("folder.wav: is a folder"), std::string::npos) << error;
   fs::remove_all(dir);
 }
 
