@@ -176,10 +176,11 @@ std::vector<std::string> GameResourcesData::Repair(const Limits& limits, const G
       if (limits.factions > 0) m.Reset(at + ".faction", planet.faction, -1, lastFaction, -1);
     }
     RepairLinks(path, game, m.lines);
-    // The rivals take one turn per battle started; each turn takes at most one free planet.
+    // The rivals take one turn per battle started; each turn takes at most one free planet, and
+    // one turn still renews their budgets on a map with none left (the campaign's catch-up bound).
     const int free = static_cast<int>(
         std::count_if(game.data.begin(), game.data.end(), [](const Planet::Data& p) { return p.faction < 0; }));
-    m.Clamp(path + ".turn", game.turn, 0, free);
+    m.Clamp(path + ".turn", game.turn, 0, std::max(free, 1));
   }
   return m.lines;
 }

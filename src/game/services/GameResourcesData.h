@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/json.h"
-#include "game/services/Planet.h"
+#include "campaign/Planet.h"
 
 class GameResourcesData {
  public:

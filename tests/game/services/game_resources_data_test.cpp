@@ -220,6 +220,8 @@ const Case CASES[] = {
      }},
     {"turn beyond the free planets", [](Data& d) { d.dominationGames[1].turn = 1000000; },
      [](const Data& d) { return d.dominationGames[1].turn == 1; }},
+    {"turn beyond one on a full map", [](Data& d) { d.dominationGames[1].data[2].faction = 3, d.dominationGames[1].turn = 5; },
+     [](const Data& d) { return d.dominationGames[1].turn == 1; }},
     {"turn negative", [](Data& d) { d.dominationGames[1].turn = -4; }, [](const Data& d) { return d.dominationGames[1].turn == 0; }},
 };
 
