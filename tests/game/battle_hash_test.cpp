@@ -4,9 +4,6 @@
 // a change that moves it updates it in the same commit, saying why.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,8 +13,7 @@
 #include "ai/ai_battle_fixture.h"
 #include "engine/core/json.h"
 #include "game/HeadlessBattle.h"
-
-extern char** environ;
+#include "support/run_program.h"
 
 namespace fs = std::filesystem;
 
@@ -64,20 +60,8 @@ TEST(BattleHash, TheGameStartedAsASecondProcessEndsInTheSameState) {
   std::vector<std::string> args{IRONFIELD_GAME_BINARY, "--headless",   "--battle", (dir / "battle.json").string(),
                                 "--seed",              std::to_string(battle.seed), "--max-minutes", "12",
                                 "--summary",           (dir / "summary.json").string()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  ASSERT_EQ(spawned, 0) << "cannot start " << argv[0];
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(dir / "err.txt");
+  const int code = support::RunProgram(args, "/dev/null", (dir / "err.txt").string());
+  ASSERT_EQ(code, 0) << Slurp(dir / "err.txt");
   auto summary = engine::json::Json::parse(Slurp(dir / "summary.json"));
   EXPECT_EQ(summary.at("stateHash").get<std::string>(), GOLDEN);
   fs::remove_all(dir);

@@ -2,9 +2,6 @@
 // a game that fails listed with the command that replays it, a bad plan refused.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,8 +11,7 @@
 #include <vector>
 
 #include "engine/core/json.h"
-
-extern char** environ;
+#include "support/run_program.h"
 
 namespace fs = std::filesystem;
 
@@ -44,25 +40,11 @@ class ArenaTest : public ::testing::Test {
     std::vector<std::string> args{IRONFIELD_ARENA_BINARY, "--plan", (dir / "plan.json").string(), "--out",
                                   (dir / "out").string(),  "--jobs", "2"};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, (dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&files, 2, (dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (failed != 0) {
-      ADD_FAILURE() << "cannot start " << argv[0];
-      return -1;
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const int code = support::RunProgram(args, (dir / "stdout.txt").string(), (dir / "stderr.txt").string());
+    if (code < 0) ADD_FAILURE() << "cannot start " << args[0];
     out = Slurp(dir / "stdout.txt");
     err = Slurp(dir / "stderr.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return code;
   }
 
   fs::path dir;
