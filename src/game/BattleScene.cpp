@@ -9,15 +9,19 @@
 #include "content/battle/FactionTemplates.h"
 #include "content/battle/MapTemplates.h"
 #include "content/content_paths.h"
+#include "content/effects/effects_content.h"
+#include "content/models/unit_looks.h"
 #include "content/ui/InterfaceRoot.h"
 #include "engine/core/log.h"
 #include "engine/render/render_backend.h"
 #include "foundation/SceneResources.h"
 #include "game/Battlefield.h"
-#include "game/StageCamera.h"
 #include "map/FogOfWarController.h"
 #include "map/Map.h"
+#include "player/DynamicCamera.h"
 #include "player/InteractiveElementsController.h"
+#include "player/PlayerController.h"
+#include "ui/UIManager.h"
 
 namespace {
 struct LoadedMapSets {
@@ -39,8 +43,20 @@ const LoadedMapSets& MapSets() {
 void BuildBattleScene(engine::World& world) {
   world.CreateObject("SceneResources")->AddComponent<SceneResources>();
   world.CreateObject("HitController")->AddComponent<HitController>();
-  world.CreateObject("InteractiveElementsController")->AddComponent<InteractiveElementsController>();
-  content::ui::BuildInterfaceRoot(world);
+  // The battlefield's gestures come from a recogniser behind every button of the
+  // interface; it is there before the first unit registers with it.
+  UIManager* ui = content::ui::BuildInterfaceRoot(world);
+  engine::GameObject* picker = world.CreateObject("InteractiveElementsController", &ui->transform());
+  picker->SetLayer(UIElement::UI_LAYER);
+  picker->transform().SetLocalPosition({0, 0, 9});  // behind everything else of the interface
+  auto* elements = picker->AddComponent<InteractiveElementsController>();
+  elements->size = {100000, 100000};  // the whole screen, whatever its size
+
+  world.CreateObject("CameraBorder")->AddComponent<CameraBorder>();
+  auto* camera = world.CreateObject("DynamicCamera")->AddComponent<DynamicCamera>();
+  camera->Build();
+  // The shared emitters are looks: a battle built without them emits into nothing.
+  if (content::models::Looks()) content::effects::BuildEffectsLibrary(world);
 
   Map* map = world.CreateObject("Map")->AddComponent<Map>();
   map->fogController = world.CreateObject("FogOfWar")->AddComponent<FogOfWarController>();
@@ -49,6 +65,10 @@ void BuildBattleScene(engine::World& world) {
 
   auto* scenario = world.CreateObject("Scenario")->AddComponent<SinglePlayerScenario>();
   scenario->map = map;
+  auto* player = world.CreateObject("PlayerController", &scenario->transform())->AddComponent<PlayerController>();
+  player->dynamicCamera = camera;
+  player->elementsController = elements;
+  scenario->playerController = player;
   scenario->factionPrefabs = content::FactionTemplates();
   scenario->botPrefab = content::OpponentTemplate(&scenario->botsError);
   // Brought in by a configuration that asks for pirates; such a battle is refused when they cannot be made.
@@ -62,12 +82,7 @@ void BuildBattleScene(engine::World& world) {
   scenario->demoConfig.enemies = {{0, 300, {}}, {1, 300, {}}};
 
   // Drawn only where there is something to draw on; a headless battle is the same battle.
-  if (engine::RenderBackend::Current().hasGpu()) {
-    auto* camera = world.CreateObject("StageCamera")->AddComponent<StageCamera>();
-    camera->Build();
-    camera->map = map;
-    AddBattlefield(world, *map, camera);
-  }
+  if (engine::RenderBackend::Current().hasGpu()) AddBattlefield(world, *map, camera);
 }
 
 std::string BattleContentError() {

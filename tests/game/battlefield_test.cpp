@@ -15,7 +15,7 @@
 #include "engine/render/renderer.h"
 #include "game/Battlefield.h"
 #include "game/HeadlessBattle.h"
-#include "game/StageCamera.h"
+#include "player/DynamicCamera.h"
 #include "map/FogOfWarController.h"
 #include "map/FogOfWarObserver.h"
 #include "map/FogOfWarView.h"
@@ -320,7 +320,7 @@ TEST(BattlefieldTest, TheLargestMapAtTheWidestZoomCostsFewDrawCalls) {
     auto sets = content::LoadMapSets();
     ASSERT_TRUE(sets);
     map->mapConfigsManager = *sets;
-    auto* camera = world.CreateObject("StageCamera")->AddComponent<StageCamera>();
+    auto* camera = world.CreateObject("DynamicCamera")->AddComponent<DynamicCamera>();
     camera->Build();
     AddBattlefield(world, *map, camera);
     map->Init(2, 4, setting);

@@ -37,13 +37,13 @@
 #include "engine/render/renderer.h"
 #include "game/BattleScene.h"
 #include "game/Battlefield.h"
-#include "game/StageCamera.h"
 #include "map/FogOfWarView.h"
 #include "game/Scenes.h"
 #include "map/BuildingGrid.h"
 #include "map/ControlPoint.h"
 #include "map/Map.h"
 #include "map/MapData.h"
+#include "player/DynamicCamera.h"
 
 namespace staged {
 
@@ -302,12 +302,8 @@ class StagedBattle {
     if (SinglePlayerScenario* s = FindBattleScenario()) s->botPrefab = nullptr;
     // The battlefield drawn: a scene with a screen brings its own, else it is added
     // here, so the null renderer's figures count the tiles, the water and the fog.
-    camera_ = world.FindObjectOfType<StageCamera>();
-    if (Map* m = world.FindObjectOfType<Map>(); m && !m->mapRenderer) {
-      camera_ = world.CreateObject("StageCamera")->AddComponent<StageCamera>();
-      camera_->Build();
-      AddBattlefield(world, *m, camera_);
-    }
+    camera_ = world.FindObjectOfType<DynamicCamera>();
+    if (Map* m = world.FindObjectOfType<Map>(); m && !m->mapRenderer && camera_) AddBattlefield(world, *m, camera_);
     world.Frame();  // the scenario sets the battle up before its first step
     scenario = FindBattleScenario();
     map = Map::Find();
@@ -376,7 +372,7 @@ class StagedBattle {
   }
 
  private:
-  StageCamera* camera_ = nullptr;
+  DynamicCamera* camera_ = nullptr;
   bool PlaceBuilding(const Stage::Building& b, std::string* error) {
     Faction* f = FactionOf(b.faction);
     const std::string what = "building " + b.type + " of faction " + std::to_string(b.faction);
