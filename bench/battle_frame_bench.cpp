@@ -4,7 +4,8 @@
 // simulation, culling and draw-call planning for every camera. With the null
 // renderer that is our code alone (the budget: 4 ms and 200 draw calls a
 // frame); with the GL renderer at 1280 x 720 it adds what the driver costs
-// (llvmpipe rasterises on the CPU here).
+// (llvmpipe rasterises on the CPU here). The mechs march leaving their marks,
+// so the effects library's emitters are in the frame too (live_particles).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/app/application.h"
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_renderer.h"
+#include "presentation/EffectsLibrary.h"
 #include "support/staged_battle.h"
 
 namespace {
@@ -38,12 +40,14 @@ void Measure(benchmark::State& state, engine::RenderBackend& backend) {
     battle.Run(stage.seconds);
     battle.EnableRendering();
     int maxCalls = 0;
-    double calls = 0;
+    double calls = 0, particles = 0;
     int64_t frames = 0;
+    EffectsLibrary* library = EffectsLibrary::Find();
     for (auto _ : state) {
       battle.world.Frame();
       maxCalls = std::max(maxCalls, backend.drawCalls());
       calls += backend.drawCalls();
+      if (library) particles += library->liveParticles();
       ++frames;
     }
     int mechs = 0;
@@ -51,6 +55,7 @@ void Measure(benchmark::State& state, engine::RenderBackend& backend) {
       for (Unit* u : f->units()) mechs += dynamic_cast<Mech*>(u) ? 1 : 0;
     state.counters["draw_calls"] = frames ? calls / static_cast<double>(frames) : 0;
     state.counters["draw_calls_max"] = maxCalls;
+    state.counters["live_particles"] = frames ? particles / static_cast<double>(frames) : 0;
     state.counters["mechs_placed"] = battle.mechsPlaced;
     state.counters["mechs_left"] = mechs;
   }

@@ -4,6 +4,7 @@
 
 #include "battle/units/BuildingContainer.h"
 #include "battle/units/MechComponent.h"
+#include "content/effects/effects_content.h"
 #include "content/models/faction_colors.h"
 #include "content/models/models.h"
 #include "content/units/unit_templates.h"
@@ -57,6 +58,8 @@ void DressPlatform(engine::GameObject& root, const Model& model, int faction) {
   engine::Transform* under = model.Find("Model") >= 0 ? &root.transform() : root.transform().Find("Model");
   if (!under) under = &root.transform();
   DressComponent(root, Fit(model, *under, faction));
+  // The motion belongs to the looks: a battle without them has nothing to animate.
+  if (gLooks) effects::DressMovingAnimation(root, model.name);
 }
 
 void DressWeapon(engine::GameObject& root, const Model& model, int faction) {

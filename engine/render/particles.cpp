@@ -135,16 +135,22 @@ Bounds ParticleSystem::bounds() const {
 }
 
 const Mesh* ParticleSystem::DrawMesh(const Camera& camera) {
-  std::vector<Vector3> pos;
-  std::vector<Vector2> uv;
-  std::vector<Color> col;
-  std::vector<uint32_t> idx;
-  pos.reserve(particles_.size() * 4);
+  // The arrays are kept and rewritten in place; texture coordinates and indices
+  // change only with the number of particles.
+  const size_t quads = particles_.size();
+  std::vector<Vector3>& pos = mesh_.editVertices();
+  std::vector<Color>& col = mesh_.editColors();
+  const bool resized = pos.size() != quads * 4;
+  pos.resize(quads * 4);
+  col.resize(quads * 4);
   Vector3 right = camera.transform().right(), up = camera.transform().up(), view = camera.transform().forward();
-  for (const Particle& p : particles_) {
+  const bool sizeCurve = sizeOverLifetime.length() > 0;
+  const bool colorCurve = !colorOverLifetime.keys.empty();
+  for (size_t q = 0; q < quads; ++q) {
+    const Particle& p = particles_[q];
     float life = p.startLifetime > 0 ? 1.0f - p.remainingLifetime / p.startLifetime : 1.0f;
-    float size = p.size * (sizeOverLifetime.length() ? sizeOverLifetime.Evaluate(life) : 1.0f);
-    Color c = p.color * colorOverLifetime.Evaluate(life);
+    float size = p.size * (sizeCurve ? sizeOverLifetime.Evaluate(life) : 1.0f);
+    Color c = colorCurve ? p.color * colorOverLifetime.Evaluate(life) : p.color;
     float h = size * 0.5f;
     Vector3 a, b, center = p.position;  // a: quad's x half-axis, b: its y half-axis
     switch (renderMode) {
@@ -168,16 +174,28 @@ const Mesh* ParticleSystem::DrawMesh(const Camera& camera) {
         break;
       }
     }
-    auto base = static_cast<uint32_t>(pos.size());
-    pos.insert(pos.end(), {center - a - b, center - a + b, center + a + b, center + a - b});
-    uv.insert(uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-    col.insert(col.end(), 4, c);
-    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    Vector3* v = &pos[q * 4];
+    v[0] = center - a - b;
+    v[1] = center - a + b;
+    v[2] = center + a + b;
+    v[3] = center + a - b;
+    Color* k = &col[q * 4];
+    k[0] = k[1] = k[2] = k[3] = c;
   }
-  mesh_.SetVertices(std::move(pos));
-  mesh_.SetUVs(std::move(uv));
-  mesh_.SetColors(std::move(col));
-  mesh_.SetTriangles(std::move(idx));
+  mesh_.MarkDirty(Mesh::kPositions | Mesh::kColors);
+  if (resized) {
+    std::vector<Vector2> uv;
+    std::vector<uint32_t> idx;
+    uv.reserve(quads * 4);
+    idx.reserve(quads * 6);
+    for (size_t q = 0; q < quads; ++q) {
+      const auto base = static_cast<uint32_t>(q * 4);
+      uv.insert(uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+      idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    mesh_.SetUVs(std::move(uv));
+    mesh_.SetTriangles(std::move(idx));
+  }
   return &mesh_;
 }
 

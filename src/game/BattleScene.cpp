@@ -9,6 +9,8 @@
 #include "content/battle/FactionTemplates.h"
 #include "content/battle/MapTemplates.h"
 #include "content/content_paths.h"
+#include "content/effects/effects_content.h"
+#include "content/models/unit_looks.h"
 #include "content/ui/InterfaceRoot.h"
 #include "engine/core/log.h"
 #include "engine/render/render_backend.h"
@@ -53,6 +55,8 @@ void BuildBattleScene(engine::World& world) {
   world.CreateObject("CameraBorder")->AddComponent<CameraBorder>();
   auto* camera = world.CreateObject("DynamicCamera")->AddComponent<DynamicCamera>();
   camera->Build();
+  // The shared emitters are looks: a battle built without them emits into nothing.
+  if (content::models::Looks()) content::effects::BuildEffectsLibrary(world);
 
   Map* map = world.CreateObject("Map")->AddComponent<Map>();
   map->fogController = world.CreateObject("FogOfWar")->AddComponent<FogOfWarController>();

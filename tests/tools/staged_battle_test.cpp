@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "content/content_paths.h"
+#include "content/models/unit_looks.h"
+#include "presentation/EffectsLibrary.h"
 #include "map/MapRenderer.h"
 #include "support/staged_battle.h"
 
@@ -58,6 +60,29 @@ TEST(StagedBattleTest, TheSkirmishStageStandsEveryUnitItNames) {
     damaged |= dynamic_cast<Building*>(u) && u->heathRate() < 0.6f && u->heathRate() > 0.5f;
   EXPECT_TRUE(damaged);
   battle.Run(1);
+}
+
+TEST(StagedBattleTest, PlatformsOnTheMoveLeaveTheirMarksOnlyWithLooks) {
+  staged::Stage stage;
+  std::string error;
+  const std::string file = (content::Directory().parent_path() / "tools" / "stages" / "moving.json").string();
+  ASSERT_TRUE(staged::LoadStage(file, stage, &error)) << error;
+  for (bool looks : {true, false}) {
+    SCOPED_TRACE(looks ? "looks" : "no looks");
+    content::models::SetLooks(looks);
+    staged::StagedBattle battle;
+    ASSERT_TRUE(battle.SetUp(stage, &error)) << error;
+    battle.Run(stage.seconds);
+    EffectsLibrary* library = EffectsLibrary::Find();
+    if (!looks) {
+      EXPECT_EQ(library, nullptr) << "a battle without looks has no emitters";
+      continue;
+    }
+    ASSERT_NE(library, nullptr);
+    EXPECT_GT(library->emitter(EffectsLibrary::EffectType::Track)->particleCount(), 20) << "treads";
+    EXPECT_GT(library->emitter(EffectsLibrary::EffectType::FootTrack)->particleCount(), 1) << "footprints";
+  }
+  content::models::SetLooks(true);
 }
 
 TEST(StagedBattleTest, StagesStandOnTheBattlefieldSeenFromTheStageCamera) {
