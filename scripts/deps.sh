@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game builds on, when any is missing.
 # Sourced by play.sh and test.sh; safe to run on its own.
+# IRONFIELD_DEPS=fuzz adds clang and its runtimes (libFuzzer, LeakSanitizer) for
+# scripts/fuzz.sh; the game and its tests build with g++ alone.
 set -euo pipefail
 
 IRONFIELD_PACKAGES=(
@@ -11,6 +13,9 @@ IRONFIELD_PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0
 )
+if [ "${IRONFIELD_DEPS:-}" = "fuzz" ]; then
+  IRONFIELD_PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${IRONFIELD_PACKAGES[@]}"; do

@@ -33,8 +33,14 @@ std::unique_ptr<BitmapFont> LoadBitmapFont(const std::filesystem::path& json, co
                                            std::string* error) {
   auto font = std::make_unique<BitmapFont>();
   if (!engine::json::LoadStrict(json, font->data, error)) return nullptr;
+  // Read as any outside file is: a regular file of bounded size, never a FIFO that would block.
+  std::string bytes, why;
+  if (!engine::json::ReadTextFile(png, MAX_IMAGE_BYTES, bytes, &why)) {
+    if (error) *error = png.string() + ": " + why;
+    return nullptr;
+  }
   font->texture = std::make_shared<engine::Texture>();
-  if (!font->texture->LoadImageFile(png.string())) {
+  if (!font->texture->LoadImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
     if (error) *error = png.string() + ": not a readable image";
     return nullptr;
   }

@@ -38,6 +38,8 @@ struct BitmapFont {
 
 /// $IRONFIELD_GENERATED when set, else the build tree's generated/.
 std::filesystem::path GeneratedDirectory();
+/// The font's grid image is a few megabytes at most.
+constexpr size_t MAX_IMAGE_BYTES = 64u << 20;
 /// Reads a font from its JSON and PNG; null, with *error naming the file and field, when they are wrong.
 std::unique_ptr<BitmapFont> LoadBitmapFont(const std::filesystem::path& json, const std::filesystem::path& png,
                                            std::string* error);

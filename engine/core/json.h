@@ -9,6 +9,7 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -145,7 +146,13 @@ void FromValue(const Json& j, T& value) {
   } else if constexpr (std::is_integral_v<T>) {
     ReadInteger(j, value);
   } else if constexpr (std::is_floating_point_v<T>) {
-    if (j.is_number()) value = static_cast<T>(j.get<double>());
+    // A number beyond the field's type (1e300 for a float) is not its value: it would turn
+    // into infinity, which no JSON text can hold, so the next save could not be read back.
+    if (j.is_number()) {
+      const double d = j.get<double>();
+      if (std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max()))
+        value = static_cast<T>(d);
+    }
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (j.is_string()) value = j.get<std::string>();
   } else if constexpr (IsOptional<T>::value) {

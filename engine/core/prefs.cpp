@@ -186,29 +186,33 @@ bool PreferenceStore::Save() {
   fs::remove(tmp, ec);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
-    Log::Error("Preferences could not be written to " + tmp.string());
+    Log::Error("Preferences could not be written to " + tmp.string() + ": " + Reason(errno) + ".");
     return false;
   }
   size_t done = 0;
-  bool ok = true;
+  int error = 0;
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ok = false;
+      error = n < 0 ? errno : ENOSPC;
       break;
     }
     done += static_cast<size_t>(n);
   }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok) {
+  if (!error && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && !error) error = errno;
+  if (error) {
     fs::remove(tmp, ec);
-    Log::Error("Preferences could not be written to " + tmp.string());
+    Log::Error("Preferences could not be written to " + tmp.string() + ": " + Reason(error) + "; " +
+               file_.string() + " is left as it was.");
     return false;
   }
   fs::rename(tmp, file_, ec);
   if (ec) {
-    Log::Error("Preferences could not be saved as " + file_.string() + ": " + ec.message());
+    std::error_code ignored;
+    fs::remove(tmp, ignored);
+    Log::Error("Preferences could not be saved as " + file_.string() + ": " + ec.message() + "; it is left as it was.");
     return false;
   }
   if (int dfd = ::open(file_.parent_path().empty() ? "." : file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY);

@@ -3,10 +3,36 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace engine {
 namespace {
 std::string gError;
 int gSdlUsers = 0;
+
+#if defined(__SANITIZE_ADDRESS__)
+/// The GL driver (Mesa's *_dri.so, loaded by EGL or GLX) keeps allocations for
+/// the process's life and is unloaded when the display closes. LeakSanitizer,
+/// checking at exit, then sees them from an unknown module that no suppression
+/// can name; kept loaded, they are reported as the driver's, which
+/// scripts/lsan.supp suppresses. Sanitizer builds only.
+void KeepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && (std::strstr(info->dlpi_name, "_dri.so") || std::strstr(info->dlpi_name, "libgallium")))
+          dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void KeepGlDriverLoaded() {}
+#endif
 }  // namespace
 
 const std::string& GlDevice::error() { return gError; }
@@ -39,6 +65,7 @@ std::unique_ptr<GlDevice> GlDevice::Create(const Options& o) {
     return nullptr;
   }
   SDL_GL_MakeCurrent(d->window_, d->context_);
+  KeepGlDriverLoaded();
   if (epoxy_gl_version() < 33) {
     gError = "GL 3.3 is not available (got " + std::to_string(epoxy_gl_version()) + ")";
     return nullptr;

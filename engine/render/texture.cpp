@@ -37,6 +37,10 @@ bool Texture::LoadRawTextureData(const uint8_t* data, size_t size) {
 bool Texture::LoadImage(const uint8_t* data, size_t size) {
   if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) return false;
   int w = 0, h = 0, n = 0;
+  // The header's size is checked before anything is decoded: a few bytes can claim any size.
+  if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) || w <= 0 || h <= 0 || w > MAX_IMAGE_SIDE ||
+      h > MAX_IMAGE_SIDE)
+    return false;
   stbi_set_flip_vertically_on_load_thread(1);  // image files keep the top row first
   uint8_t* img = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
   if (!img) return false;

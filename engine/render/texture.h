@@ -36,8 +36,11 @@ class Texture {
   /// Replaces the pixels with raw bytes, bottom row first; false (and unchanged)
   /// when the size does not match width x height x bytes per pixel.
   bool LoadRawTextureData(const uint8_t* data, size_t size);
-  /// Decodes a PNG (or any image stb_image reads) into RGBA; false on bad data.
+  /// Decodes a PNG (or another format stb_image reads) into RGBA32; false, leaving the
+  /// texture as it was, when it is not one or claims a side beyond MAX_IMAGE_SIDE.
   bool LoadImage(const uint8_t* data, size_t size);
+  /// The longest side an image file may claim: 16384 pixels (1 GiB of RGBA at most).
+  static constexpr int MAX_IMAGE_SIDE = 16384;
   bool LoadImageFile(const std::string& path);
   void SetPixel(int x, int y, Color c);
   Color GetPixel(int x, int y) const;

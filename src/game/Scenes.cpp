@@ -16,6 +16,10 @@ void RegisterScenes(engine::World& world) {
   // The menu's music starts with it.
   world.RegisterScene("Main", [](engine::World& w) {
     content::ui::BuildInterfaceRoot(w);
+    // The menu makes the progress holder once and reads the stored record; the
+    // holder lives on across scenes and saves on pause and quit.
+    if (!GameResources::Find())
+      if (GameResources* holder = GameResources::Instantiate()) holder->Load();
     if (SoundManager* sound = SoundManager::Find()) sound->SetMenuTheme();
   });
   world.RegisterScene("Map", BuildBattleScene);

@@ -238,6 +238,14 @@ TEST(TextureTest, PngRoundTripKeepsTheBottomRowAtVZero) {
   const uint8_t junk[] = {1, 2, 3, 4};
   EXPECT_FALSE(back.LoadImage(junk, sizeof junk));
   EXPECT_EQ(back.width(), 2) << "bad data leaves the texture as it was";
+  // A few bytes of header can claim any size, so a side beyond the limit is refused undecoded.
+  const std::vector<uint8_t> wide = Texture(Texture::MAX_IMAGE_SIDE + 1, 1).EncodeToPNG();
+  ASSERT_FALSE(wide.empty());
+  EXPECT_FALSE(back.LoadImage(wide.data(), wide.size()));
+  EXPECT_EQ(back.width(), 2);
+  const std::vector<uint8_t> widest = Texture(Texture::MAX_IMAGE_SIDE, 1).EncodeToPNG();
+  EXPECT_TRUE(back.LoadImage(widest.data(), widest.size()));
+  EXPECT_EQ(back.width(), Texture::MAX_IMAGE_SIDE);
   Texture a8(2, 1, TextureFormat::Alpha8);
   const uint8_t bytes[] = {0, 255};
   EXPECT_TRUE(a8.LoadRawTextureData(bytes, 2));

@@ -1,6 +1,7 @@
 #include "game/services/GameResourcesData.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
 
 #include "engine/core/json.h"
@@ -108,8 +109,22 @@ class Mender {
 };
 
 void RepairLinks(const std::string& path, GameResourcesData::DominationGame& game, std::vector<std::string>& lines) {
+  // Links name planets by id, so each id must name one planet: a planet that repeats an
+  // earlier one's id takes a new one (links to the old id mean the first), never dropped.
   std::set<int> ids;
   for (const Planet::Data& p : game.data) ids.insert(p.id);
+  std::set<int> taken;
+  for (size_t i = 0; i < game.data.size(); ++i) {
+    Planet::Data& p = game.data[i];
+    if (taken.insert(p.id).second) continue;
+    int fresh = *ids.rbegin() < INT_MAX ? *ids.rbegin() + 1 : 0;
+    while (ids.count(fresh)) ++fresh;
+    lines.push_back(path + ".data[" + std::to_string(i) + "].id " + std::to_string(p.id) +
+                    " is another planet's too; now " + std::to_string(fresh) + ".");
+    p.id = fresh;
+    ids.insert(fresh);
+    taken.insert(fresh);
+  }
   for (size_t i = 0; i < game.data.size(); ++i) {
     Planet::Data& p = game.data[i];
     std::set<int> seen;

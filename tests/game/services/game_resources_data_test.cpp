@@ -177,6 +177,26 @@ TEST(GameResourcesData, TextsThatAreNotTheRecordAreToldApart) {
   EXPECT_NE(problem.find("selectedFaction"), std::string::npos) << problem;
 }
 
+TEST(GameResourcesData, ANumberBeyondAFloatIsNamedKeptAtItsDefaultAndTheNextSaveReadsInFull) {
+  std::string problem;
+  auto read = Data::Load(
+      R"({"dominationGames":[{"data":[{"id":4,"location":{"x":7.7e47,"y":-1e39,"z":2}}]}],"statistics":{"games":3}})",
+      &problem);
+  ASSERT_TRUE(read);
+  EXPECT_NE(problem.find("location.x"), std::string::npos) << problem;
+  const Planet::Data& planet = read->dominationGames[0].data[0];
+  EXPECT_EQ(planet.id, 4);
+  EXPECT_EQ(planet.location.x, 0.0f);
+  EXPECT_EQ(planet.location.y, 0.0f);
+  EXPECT_EQ(planet.location.z, 2.0f);
+  EXPECT_EQ(read->statistics.games, 3);
+  // What the game writes next holds no infinity and reads back with nothing to report.
+  auto again = Data::Load(read->Save(), &problem);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(again->Save(), read->Save());
+}
+
 // --- mending a loaded record ---
 
 const Data::Limits LIMITS{/*factions*/ 4, /*sizes*/ 3, /*settings*/ 3, /*difficulties*/ 3};
@@ -217,6 +237,11 @@ const Case CASES[] = {
      [](const Data& d) {
        return d.dominationGames[1].data[0].connections == std::vector<int>{2, 3} &&
               d.dominationGames[1].data[2].connections == std::vector<int>{2, 1};
+     }},
+    {"planet id of another planet", [](Data& d) { d.dominationGames[1].data[2].id = 2; },
+     [](const Data& d) {
+       const auto& map = d.dominationGames[1].data;
+       return map[2].id == 3 && map[1].connections == std::vector<int>{1, 3} && map[2].connections == std::vector<int>{2};
      }},
     {"turn beyond the free planets", [](Data& d) { d.dominationGames[1].turn = 1000000; },
      [](const Data& d) { return d.dominationGames[1].turn == 1; }},
