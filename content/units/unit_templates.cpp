@@ -51,6 +51,14 @@ MechFireAnimation* AddFireAnimation(GameObject& root, const WeaponSettings& ws, 
     a->mountSpeed = ws.mountSpeed;
     return a;
   }
+  if (ws.name == "Rockets") {
+    auto* a = root.AddComponent<RocketsFireAnimation>();
+    a->firePoints = points;
+    a->mountSpeed = ws.mountSpeed;
+    a->launchDelay = ws.launchDelay;
+    a->rocketsCount = ws.rocketsCount;
+    return a;
+  }
   if (ws.name == "Laser") {
     auto* a = root.AddComponent<LaserFireAnimation>();
     a->delay = ws.beamTime;

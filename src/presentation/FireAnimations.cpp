@@ -1,5 +1,7 @@
 #include "presentation/FireAnimations.h"
 
+#include <algorithm>
+
 #include "battle/units/Unit.h"
 #include "engine/core/random.h"
 #include "presentation/BeamEffects.h"
@@ -215,4 +217,90 @@ void LightingFireAnimation::ShowBeam(Vector3 point, float offset) {
 }
 void LightingFireAnimation::HideBeam() {
   if (effect) effect->Hide();
+}
+
+// --- rockets ---
+
+RocketAnimation* RocketAnimation::Instantiate(const engine::Template& prefab, Vector3 position,
+                                              engine::Quaternion rotation, Unit* target, float time) {
+  auto* rocket = Effect::Instantiate<RocketAnimation>(prefab, position, rotation);
+  if (rocket) rocket->Init(target, time);
+  return rocket;
+}
+
+void RocketAnimation::Start() { Library(effectsLibrary); }
+
+void RocketAnimation::Init(Unit* target, float time) {
+  target_.reset(target);
+  time_ = time;
+  timer = 0;
+  engine::RandomGenerator& rng = engine::Random::Visual();
+  const Vector3 from = position();
+  const Vector3 pivot = target ? target->pivot() : from;
+  quadBez.Init(from, (from + pivot) * 0.5f + right() * rng.Range(-SPREADING, SPREADING), pivot);
+  if (audioSource) {
+    audioSource->Stop();
+    audioSource->SetPitch(rng.Range(MIN_PITCH, MAX_PITCH));
+    audioSource->Play();
+  }
+}
+
+void RocketAnimation::Update() {
+  Unit* unit = target_.get();
+  if (!unit || !unit->alive()) {
+    Remove();
+    return;
+  }
+  const float dt = engine::Time::deltaTime();
+  if (dt <= 0) return;
+  timer += dt;
+  quadBez.point2 = unit->pivot();
+  const Vector3 old = position();
+  const Vector3 next = quadBez.Interp(timer / time_);
+  const Vector3 forward = next - old;
+  if (forward.sqrMagnitude() > 0) SetForward(forward);
+  SetPosition(next);
+  EffectsLibrary* library = Library(effectsLibrary);
+  if (library) library->Emit(EffectsLibrary::EffectType::RocketSmoke, next - forward * SMOKE_OFFSET, -forward);
+  const float reach = unit->bound * engine::Random::Visual().Range(MIN_BOUND_OFFSET, MAX_BOUND_OFFSET);
+  if (Vector3::Distance(next, unit->pivot()) < reach) {
+    if (library) library->Emit(EffectsLibrary::EffectType::ShellExplosion, next);
+    if (soundExplosionEffect) Effect::Instantiate(*soundExplosionEffect, next, rotation());
+    Remove();
+  }
+}
+
+std::vector<float> RocketsFireAnimation::MultiFire(Unit* unit) {
+  if (!unit) return {};
+  target.reset(unit);
+  count_ = rocketsCount;
+  time = (Vector3::Distance(position(), unit->pivot()) - unit->bound) / mountSpeed;
+  std::vector<float> delays;
+  for (int i = 0; i < rocketsCount; ++i) delays.push_back(time + launchDelay * static_cast<float>(i));
+  return delays;
+}
+
+void RocketsFireAnimation::LateUpdate() {
+  if (count_ <= 0) return;
+  if (cooldown_ > 0) {
+    cooldown_ -= engine::Time::deltaTime();
+    return;
+  }
+  // In turn, so that consecutive rockets leave different points when there are several.
+  const int n = static_cast<int>(firePoints.size());
+  if (n > 0) firePointIndex_ = (firePointIndex_ + 1) % n;
+  Unit* unit = target.get();
+  if (rocketPrefab && n > 0 && unit && unit->alive()) {
+    engine::Transform* point = firePoints[static_cast<size_t>(firePointIndex_)];
+    // A target within its bound would give a flight of no time, or backwards: one step at least.
+    const float flight = std::max(time, engine::Time::fixedDeltaTime());
+    RocketAnimation::Instantiate(*rocketPrefab, point->position(), point->rotation(), unit, flight);
+  }
+  cooldown_ = launchDelay;
+  count_ -= 1;
+}
+
+void RocketsFireAnimation::Release() {
+  cooldown_ = 0;
+  count_ = 0;
 }

@@ -19,6 +19,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/curve.h"
 #include "engine/core/world.h"
+#include "foundation/Utils.h"
+#include "presentation/Effect.h"
 #include "presentation/EffectsLibrary.h"
 
 class LaserEffect;
@@ -186,4 +188,71 @@ class LightingFireAnimation : public BeamFireAnimation {
   EffectsLibrary::EffectType flashType() const override { return EffectsLibrary::EffectType::LightingFlash; }
   void ShowBeam(engine::Vector3 point, float offset) override;
   void HideBeam() override;
+};
+
+/// A rocket of a salvo: flies a curve bent sideways at random, homing on its
+/// target's pivot, trailing smoke, and bursts near it; it vanishes without a
+/// burst when its target's life ends.
+class RocketAnimation : public Effect {
+ public:
+  static constexpr float MIN_PITCH = 0.8f;
+  static constexpr float MAX_PITCH = 1.2f;
+  static constexpr float SMOKE_OFFSET = 0.4f;
+  static constexpr float SPREADING = 1.0f;
+  static constexpr float MIN_BOUND_OFFSET = 0.5f;
+  static constexpr float MAX_BOUND_OFFSET = 1.0f;
+
+  engine::AudioSource* audioSource = nullptr;
+  /// The burst's sound; none plays without it.
+  const engine::Template* soundExplosionEffect = nullptr;
+
+  /// An instance of the template at the pose, flying at target for time seconds.
+  static RocketAnimation* Instantiate(const engine::Template& prefab, engine::Vector3 position,
+                                      engine::Quaternion rotation, Unit* target, float time);
+  void Init(Unit* target, float time);
+  Unit* target() const { return target_.get(); }
+  float time() const { return time_; }
+  const QuadBez& curve() const { return quadBez; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  UnitRef target_;
+  float time_ = 1;
+  float timer = 0;
+  EffectsLibrary* effectsLibrary = nullptr;
+  QuadBez quadBez;
+};
+
+/// A salvo of rocketsCount rockets, launchDelay apart, from the fire points in
+/// turn. Each rocket's hit lands its flight time after its launch; the flight
+/// time runs from the launcher to the target's surface.
+class RocketsFireAnimation : public MechFireAnimation {
+ public:
+  std::vector<engine::Transform*> firePoints;
+  /// The rocket drawn; a salvo without it still times its hits.
+  const engine::Template* rocketPrefab = nullptr;
+  float mountSpeed = 10;
+  float launchDelay = 0.1f;
+  int rocketsCount = 6;
+
+  bool isMultiFire() const override { return true; }
+  bool isPlaying() const override { return count_ > 0; }
+  std::vector<float> MultiFire(Unit* target) override;
+  void Release() override;
+  int count() const { return count_; }
+  float cooldown() const { return cooldown_; }
+  int firePointIndex() const { return firePointIndex_; }
+
+ protected:
+  void LateUpdate() override;
+
+ private:
+  UnitRef target;
+  float time = 0;
+  float cooldown_ = 0;
+  int count_ = 0;
+  int firePointIndex_ = 0;
 };

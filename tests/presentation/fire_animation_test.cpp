@@ -5,6 +5,8 @@
 // and the same delays with or without the looks.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "battle/units/HitController.h"
 #include "battle/units_fixture.h"
 #include "presentation/BeamEffects.h"
@@ -134,6 +136,97 @@ TEST_F(FireAnimationTest, ABeamWhoseTargetDiesHoldsItsLastPointAndNeverFollowsIt
   Step();
   EXPECT_TRUE(laser->isPlaying());
   EXPECT_EQ(effect->target(), last) << "the beam stays where its target died";
+}
+
+struct RocketsTest : FireAnimationTest {
+  /// A library whose emitters hold only what is emitted into them.
+  EffectsLibrary* Library() {
+    EffectsLibrary* library = testing_effects::MakeLibrary(world);
+    for (engine::ParticleSystem* p : library->particleSystems) p->rateOverTime = 0;
+    return library;
+  }
+  engine::Template rocket{"Rocket", [](engine::GameObject& g) { g.AddComponent<RocketAnimation>(); }};
+  RocketsFireAnimation* Launcher(Vector3 at, int points) {
+    engine::GameObject* o = world.CreateObject("Launcher");
+    o->transform().SetPosition(at);
+    auto* l = o->AddComponent<RocketsFireAnimation>();
+    for (int i = 0; i < points; ++i) l->firePoints.push_back(&Barrel(*o, {0.2f * static_cast<float>(i), 0, 0}));
+    l->rocketPrefab = &rocket;
+    return l;
+  }
+  std::vector<RocketAnimation*> Flying() {
+    std::vector<RocketAnimation*> out;
+    for (RocketAnimation* r : world.FindObjectsOfType<RocketAnimation>())
+      if (r->gameObject().activeSelf()) out.push_back(r);
+    return out;
+  }
+};
+
+TEST_F(RocketsTest, ASalvoOfSixLandsOneTenthApartAfterItsFlightToTheTargetsSurface) {
+  Unit* target = Spawn(dummy, b, {11, 0, 0});
+  RocketsFireAnimation* salvo = Launcher({0, 1, 0}, 1);
+  std::vector<float> delays = salvo->MultiFire(target);
+  ASSERT_EQ(delays.size(), 6u);
+  for (size_t i = 0; i < delays.size(); ++i) EXPECT_NEAR(delays[i], 1.0f + 0.1f * static_cast<float>(i), 1e-5f);
+  EXPECT_TRUE(salvo->isPlaying());
+  // One fire point: every rocket leaves from it.
+  std::vector<int> points;
+  while (salvo->isPlaying()) {
+    Step();
+    points.push_back(salvo->firePointIndex());
+  }
+  EXPECT_EQ(std::set<int>(points.begin(), points.end()), std::set<int>{0});
+  // A cooldown of 0.1 runs out over two steps of 0.0625, and the step that runs it down launches nothing.
+  EXPECT_EQ(points.size(), 16u);
+}
+
+TEST_F(RocketsTest, RocketsLeaveTheirPointsInTurnAndBurstAtTheTarget) {
+  EffectsLibrary* library = Library();
+  Unit* target = Spawn(dummy, b, {8, 0, 0});
+  RocketsFireAnimation* salvo = Launcher({0, 1, 0}, 3);
+  salvo->rocketsCount = 3;
+  salvo->MultiFire(target);
+  const int bursts = library->emitter(EffectsLibrary::EffectType::ShellExplosion)->particleCount();
+  std::vector<int> points;
+  for (int i = 0; i < 7; ++i) {
+    Step();
+    points.push_back(salvo->firePointIndex());
+  }
+  EXPECT_EQ(points, (std::vector<int>{1, 1, 1, 2, 2, 2, 0}));
+  Frames(40);
+  EXPECT_TRUE(Flying().empty()) << "every rocket reached its target";
+  EXPECT_EQ(library->emitter(EffectsLibrary::EffectType::ShellExplosion)->particleCount(), bursts + 3);
+}
+
+TEST_F(RocketsTest, ARocketWhoseTargetDiesVanishesWithoutBurstingAndANearTargetStillGetsHit) {
+  EffectsLibrary* library = Library();
+  engine::Template weak{"Weak", [](engine::GameObject& g) {
+    Unit* u = g.AddComponent<Unit>();
+    u->health = 5;
+    u->bound = 1;
+  }};
+  Unit* target = Spawn(weak, b, {9, 0, 0});
+  RocketsFireAnimation* salvo = Launcher({0, 1, 0}, 2);
+  salvo->rocketsCount = 1;
+  const int bursts = library->emitter(EffectsLibrary::EffectType::ShellExplosion)->particleCount();
+  salvo->MultiFire(target);
+  Frames(3);
+  ASSERT_EQ(Flying().size(), 1u);
+  target->Hit(Damage(nullptr, 50));
+  ASSERT_EQ(Spawn(weak, b, {9, 0, 0}), target) << "the same unit, in its next life, where it was";
+  Step();
+  EXPECT_TRUE(Flying().empty());
+  EXPECT_EQ(library->emitter(EffectsLibrary::EffectType::ShellExplosion)->particleCount(), bursts);
+
+  // Nearer than its bound: no flight time, yet the rocket flies forward for a step and bursts.
+  Unit* near = Spawn(dummy, b, {0.5f, 0, 0});
+  salvo->rocketsCount = 1;
+  std::vector<float> delays = salvo->MultiFire(near);
+  ASSERT_EQ(delays.size(), 1u);
+  EXPECT_LE(delays[0], 0) << "the hit still lands at once";
+  Frames(6);
+  EXPECT_TRUE(Flying().empty());
+  EXPECT_EQ(library->emitter(EffectsLibrary::EffectType::ShellExplosion)->particleCount(), bursts + 1);
 }
 
 }  // namespace
