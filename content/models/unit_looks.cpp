@@ -65,6 +65,13 @@ void DressPlatform(engine::GameObject& root, const Model& model, int faction) {
 void DressWeapon(engine::GameObject& root, const Model& model, int faction) {
   // The template places its Root at the platform's mount height; the model fits around it.
   DressComponent(root, Fit(model, root.transform(), faction));
+  if (gLooks) effects::DressFireAnimation(root);
+}
+
+void DressBuilding(engine::GameObject& root, const Model& model, int faction) {
+  Fit(model, root.transform(), faction);
+  // The turret's lightning; other buildings have no fire animation.
+  if (gLooks) effects::DressFireAnimation(root);
 }
 
 void DressCrate(engine::GameObject& root, const Model& model, int faction) {
@@ -124,7 +131,7 @@ int FactionOfTemplate(const std::string& templateName) {
 }
 
 void DressUnitTemplates(UnitTemplates& t) {
-  for (engine::Template& b : t.buildings) Wrap(b, DressPlain, ModelName(b.name));
+  for (engine::Template& b : t.buildings) Wrap(b, DressBuilding, ModelName(b.name));
   Wrap(t.drone, DressPlain, "Drone");
   for (engine::Template& p : t.platforms) Wrap(p, DressPlatform, ModelName(p.name));
   for (auto& fitted : t.weapons)

@@ -23,6 +23,8 @@
 #include "engine/core/json.h"
 #include "engine/core/world.h"
 #include "foundation/SceneResources.h"
+#include "content/models/unit_looks.h"
+#include "presentation/FireAnimations.h"
 
 using content::UnitTemplates;
 using engine::GameObject;
@@ -119,6 +121,32 @@ TEST_F(UnitTemplatesTest, MechsAssembledFromTheTemplatesTakeTheirTechnologiesFig
         EXPECT_GT(weapon->cooldown, 0);
         EXPECT_FLOAT_EQ(weapon->dps(), wt->damage);
         EXPECT_NE(weapon->aimElement(), nullptr);
+        // Each weapon draws and times its shots by its kind; the laser carries its beam with the looks.
+        const std::string kind = wt->name;
+        MechFireAnimation* shots = weapon->fireAnimation;
+        ASSERT_NE(shots, nullptr);
+        EXPECT_NE(typeid(*shots), typeid(MechFireAnimation)) << "a weapon fires as its kind";
+        if (kind == "Cannon") {
+          EXPECT_NE(dynamic_cast<CannonFireAnimation*>(shots), nullptr);
+        }
+        if (kind == "Gatling") {
+          EXPECT_NE(dynamic_cast<GatlingFireAnimation*>(shots), nullptr);
+        }
+        if (kind == "Plasma") {
+          EXPECT_NE(dynamic_cast<PlasmaFireAnimation*>(shots), nullptr);
+        }
+        if (kind == "Rockets") {
+          auto* salvo = dynamic_cast<RocketsFireAnimation*>(shots);
+          ASSERT_NE(salvo, nullptr);
+          EXPECT_EQ(salvo->rocketsCount, 6);
+          EXPECT_EQ(salvo->rocketPrefab != nullptr, content::models::Looks());
+        }
+        if (kind == "Laser") {
+          auto* laser = dynamic_cast<LaserFireAnimation*>(shots);
+          ASSERT_NE(laser, nullptr);
+          EXPECT_FLOAT_EQ(laser->delay, 0.6f);
+          EXPECT_EQ(laser->effect != nullptr, content::models::Looks());
+        }
         if (pt->kind == Unit::Kind::Air) {
           EXPECT_EQ(weapon->aimElement(), &platform->transform());
           EXPECT_EQ(weapon->transform().parent()->gameObject().name(), "WeaponRoot");
@@ -185,6 +213,9 @@ TEST(UnitSettings, BrokenSettingsAreRefusedNamingTheField) {
       {[](auto& j) { j["crate"]["openEventTime"] = 1.5; },
        "units.json: crate.openEventTime must be before crate.finishEventTime"},
       {[](auto& j) { j["weapons"][3]["name"] = "Cannon"; }, "units.json: weapons[3].name repeats \"Cannon\""},
+      // A shell of speed 0 never lands; a cannon without barrels has none to take in turn.
+      {[](auto& j) { j["weapons"][1]["mountSpeed"] = 0; }, "units.json: weapons[1].mountSpeed must be from 0.5 to 1000"},
+      {[](auto& j) { j["weapons"][1]["firePoints"] = 0; }, "units.json: weapons[1].firePoints must be from 1 to 16"},
       {[](auto& j) { j["buildings"]["repairPoints"] = engine::json::Json::array(); },
        "units.json: buildings.repairPoints must hold 1 to 16 items"},
       {[](auto& j) { j["platforms"]["groundPivots"][1] = 1e30; },
