@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* GOLDEN = "c35e8b7e7fa951da";
+// Moved when shots began to land after the flight time of their fire animations (cannon shells,
+// gatling rounds, beams held for their time, rocket salvos), not at once.
+constexpr const char* GOLDEN = "91e09db950851a58";
 
 HeadlessBattle FourBotsWithPirates() {
   HeadlessBattle b;
