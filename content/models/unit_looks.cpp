@@ -1,7 +1,9 @@
 #include "content/models/unit_looks.h"
 
+#include <map>
 #include <memory>
 
+#include "battle/units/Building.h"
 #include "battle/units/BuildingContainer.h"
 #include "battle/units/MechComponent.h"
 #include "content/effects/effects_content.h"
@@ -12,6 +14,7 @@
 #include "map/ControlPoint.h"
 #include "map/ControlPointView.h"
 #include "map/MineralPoint.h"
+#include "presentation/Explosions.h"
 
 namespace content::models {
 namespace {
@@ -68,8 +71,38 @@ void DressWeapon(engine::GameObject& root, const Model& model, int faction) {
   if (gLooks) effects::DressFireAnimation(root);
 }
 
+/// A building's destruction: its model in pieces thrown from the centre, a scorch
+/// under it; one template per model, kept for the program's life.
+const engine::Template* BuildingExplosion(const Model& model) {
+  static std::map<std::string, std::unique_ptr<engine::Template>> made;
+  auto& slot = made[model.name];
+  if (!slot)
+    slot = std::make_unique<engine::Template>(model.name + ".Explosion", [&model](engine::GameObject& g) {
+      auto* e = g.AddComponent<BuildingExplosionEffect>();
+      BuildOptions options;
+      options.material = FactionColors::Default().Material(Role::Main, -1);
+      engine::GameObject* group = BuildDebris(model, g.transform(), options);
+      if (!group) return;
+      auto* debris = group->AddComponent<ExplosionParticleSystem>();
+      debris->emitAtStart = true;
+      debris->explosionRange = 3;
+      debris->minForce = 1;
+      debris->maxForce = 4;
+      debris->GetRenderers();
+      e->explosionParticleSystem = debris;
+      e->colorSchemes = FactionColors::Default().Materials(Role::Main);
+      e->scorchOffset = {0, 0.02f, 0};
+      e->scorchSize = 4;
+      e->scorchTime = 6;
+      e->delay = 3;
+    });
+  return slot.get();
+}
+
 void DressBuilding(engine::GameObject& root, const Model& model, int faction) {
   Fit(model, root.transform(), faction);
+  if (!gLooks) return;
+  if (auto* b = root.GetComponent<Building>()) b->explosionEffect = BuildingExplosion(model);
   // The turret's lightning; other buildings have no fire animation.
   if (gLooks) effects::DressFireAnimation(root);
 }

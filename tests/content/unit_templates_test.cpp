@@ -24,6 +24,7 @@
 #include "engine/core/world.h"
 #include "foundation/SceneResources.h"
 #include "content/models/unit_looks.h"
+#include "presentation/Explosions.h"
 #include "presentation/FireAnimations.h"
 
 using content::UnitTemplates;
@@ -91,6 +92,28 @@ TEST_F(UnitTemplatesTest, EveryFactionsBuildingsCarryTheScriptOfTheirType) {
         default: EXPECT_NE(dynamic_cast<TechLab*>(b), nullptr); break;
       }
     }
+  }
+}
+
+TEST_F(UnitTemplatesTest, ADrawnBuildingBreaksIntoItsModelsPiecesInItsOwnersColours) {
+  const auto& faction = set->factions().front();
+  auto t = UnitTemplates::Make(faction);
+  ASSERT_TRUE(t);
+  for (const engine::Template& bt : t->buildings) {
+    SCOPED_TRACE(bt.name);
+    auto* b = world.Instantiate(bt)->GetComponent<Building>();
+    ASSERT_NE(b, nullptr);
+    if (!content::models::Looks()) {
+      EXPECT_EQ(b->explosionEffect, nullptr);
+      continue;
+    }
+    ASSERT_NE(b->explosionEffect, nullptr);
+    auto* e = world.Instantiate(*b->explosionEffect)->GetComponent<BuildingExplosionEffect>();
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->explosionParticleSystem, nullptr);
+    EXPECT_GT(e->explosionParticleSystem->transform().childCount(), 0) << "the model in pieces";
+    EXPECT_FALSE(e->explosionParticleSystem->renderers.empty());
+    EXPECT_FALSE(e->colorSchemes.empty());
   }
 }
 
