@@ -149,6 +149,10 @@ TEST_F(UnitTemplatesTest, MechsAssembledFromTheTemplatesTakeTheirTechnologiesFig
         MechFireAnimation* shots = weapon->fireAnimation;
         ASSERT_NE(shots, nullptr);
         EXPECT_NE(typeid(*shots), typeid(MechFireAnimation)) << "a weapon fires as its kind";
+        // Drawn, a mech leaves a scorch and its platform and weapon break into their pieces.
+        EXPECT_EQ(m->explosionEffect != nullptr, content::models::Looks());
+        EXPECT_EQ(platform->explosionEffect != nullptr, content::models::Looks());
+        EXPECT_EQ(weapon->explosionEffect != nullptr, content::models::Looks());
         if (kind == "Cannon") {
           EXPECT_NE(dynamic_cast<CannonFireAnimation*>(shots), nullptr);
         }
