@@ -24,6 +24,7 @@
 #include "engine/core/world.h"
 #include "foundation/SceneResources.h"
 #include "content/models/unit_looks.h"
+#include "presentation/Explosions.h"
 #include "presentation/FireAnimations.h"
 
 using content::UnitTemplates;
@@ -94,6 +95,28 @@ TEST_F(UnitTemplatesTest, EveryFactionsBuildingsCarryTheScriptOfTheirType) {
   }
 }
 
+TEST_F(UnitTemplatesTest, ADrawnBuildingBreaksIntoItsModelsPiecesInItsOwnersColours) {
+  const auto& faction = set->factions().front();
+  auto t = UnitTemplates::Make(faction);
+  ASSERT_TRUE(t);
+  for (const engine::Template& bt : t->buildings) {
+    SCOPED_TRACE(bt.name);
+    auto* b = world.Instantiate(bt)->GetComponent<Building>();
+    ASSERT_NE(b, nullptr);
+    if (!content::models::Looks()) {
+      EXPECT_EQ(b->explosionEffect, nullptr);
+      continue;
+    }
+    ASSERT_NE(b->explosionEffect, nullptr);
+    auto* e = world.Instantiate(*b->explosionEffect)->GetComponent<BuildingExplosionEffect>();
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->explosionParticleSystem, nullptr);
+    EXPECT_GT(e->explosionParticleSystem->transform().childCount(), 0) << "the model in pieces";
+    EXPECT_FALSE(e->explosionParticleSystem->renderers.empty());
+    EXPECT_FALSE(e->colorSchemes.empty());
+  }
+}
+
 TEST_F(UnitTemplatesTest, MechsAssembledFromTheTemplatesTakeTheirTechnologiesFigures) {
   for (const auto& faction : set->factions()) {
     SCOPED_TRACE(faction.name);
@@ -126,6 +149,10 @@ TEST_F(UnitTemplatesTest, MechsAssembledFromTheTemplatesTakeTheirTechnologiesFig
         MechFireAnimation* shots = weapon->fireAnimation;
         ASSERT_NE(shots, nullptr);
         EXPECT_NE(typeid(*shots), typeid(MechFireAnimation)) << "a weapon fires as its kind";
+        // Drawn, a mech leaves a scorch and its platform and weapon break into their pieces.
+        EXPECT_EQ(m->explosionEffect != nullptr, content::models::Looks());
+        EXPECT_EQ(platform->explosionEffect != nullptr, content::models::Looks());
+        EXPECT_EQ(weapon->explosionEffect != nullptr, content::models::Looks());
         if (kind == "Cannon") {
           EXPECT_NE(dynamic_cast<CannonFireAnimation*>(shots), nullptr);
         }
