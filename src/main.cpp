@@ -88,10 +88,16 @@ int RunBattle(const CommandLine& options) {
     if (!started) engine::Log::Info("The battle of " + file + " is set up and under way.");
     started = true;
   };
-  BattleSummary result = battle.Run();
+  BattleProfile profile;
+  BattleSummary result = battle.Run(options.profile ? &profile : nullptr);
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   std::string summary = engine::json::ToJson(result);
+  // The profile goes last, beside the wall time: neither repeats from run to run.
+  if (options.profile && !summary.empty() && summary.back() == '}') {
+    summary.pop_back();
+    summary += ",\"profile\":" + engine::json::ToJson(profile) + "}";
+  }
   std::printf("%s\n", summary.c_str());
   std::fflush(stdout);
   if (!options.summaryFile.empty()) {

@@ -14,6 +14,7 @@
 #include "engine/render/texture.h"
 #include "presentation/BeamEffects.h"
 #include "presentation/EffectsLibrary.h"
+#include "presentation/FireAnimations.h"
 #include "presentation/MechMovingAnimation.h"
 
 namespace content::effects {
@@ -430,6 +431,33 @@ const engine::Template& LightningTemplate() {
                                     lightning->points = {engine::Vector3::zero()};
                                   }};
   return t;
+}
+
+const engine::Template& RocketTemplate() {
+  static const engine::Template t{"Rocket", [](engine::GameObject& g) { g.AddComponent<RocketAnimation>(); }};
+  return t;
+}
+
+namespace {
+
+/// The beam of the template, parented at the animation's first fire point (or its own object).
+template <class Beam>
+Beam* AttachBeam(engine::GameObject& owner, const engine::Template& beamTemplate) {
+  engine::Transform* at = owner.transform().Find("FirePoint0");
+  if (!at) at = &owner.transform();
+  engine::GameObject* o = engine::World::current().Instantiate(beamTemplate, at);
+  o->transform().SetLocalPositionAndRotation(engine::Vector3::zero(), engine::Quaternion::identity());
+  return o->GetComponent<Beam>();
+}
+
+}  // namespace
+
+void DressFireAnimation(engine::GameObject& root) {
+  for (LaserFireAnimation* a : root.GetComponentsInChildren<LaserFireAnimation>(true))
+    a->effect = AttachBeam<LaserEffect>(a->gameObject(), LaserTemplate());
+  for (LightingFireAnimation* a : root.GetComponentsInChildren<LightingFireAnimation>(true))
+    a->effect = AttachBeam<LightingEffect>(a->gameObject(), LightningTemplate());
+  for (RocketsFireAnimation* a : root.GetComponentsInChildren<RocketsFireAnimation>(true)) a->rocketPrefab = &RocketTemplate();
 }
 
 void DressMovingAnimation(engine::GameObject& root, const std::string& platform) {

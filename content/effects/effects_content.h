@@ -26,6 +26,11 @@ const engine::Template& LightningTemplate();
 /// Puts the platform's moving animation on a platform template's root and hands
 /// it to its MechPlatform; nothing for a platform moving.json does not name.
 void DressMovingAnimation(engine::GameObject& root, const std::string& platform);
+/// The drawn parts of a weapon's or turret's shots: the beam of a laser or
+/// lightning at its first fire point, the rocket of a salvo.
+void DressFireAnimation(engine::GameObject& root);
+/// A salvo's rocket: a pooled effect drawn by its smoke trail.
+const engine::Template& RocketTemplate();
 
 /// Reads text as emitters.json is read; false and "source: field why" when it would be refused.
 bool CheckEmitters(const std::string& text, const std::string& source, std::string* error);

@@ -1,8 +1,11 @@
 #include "content/models/unit_looks.h"
 
+#include <map>
 #include <memory>
 
+#include "battle/units/Building.h"
 #include "battle/units/BuildingContainer.h"
+#include "battle/units/Mech.h"
 #include "battle/units/MechComponent.h"
 #include "content/effects/effects_content.h"
 #include "content/models/faction_colors.h"
@@ -12,6 +15,7 @@
 #include "map/ControlPoint.h"
 #include "map/ControlPointView.h"
 #include "map/MineralPoint.h"
+#include "presentation/Explosions.h"
 
 namespace content::models {
 namespace {
@@ -53,11 +57,47 @@ void DressComponent(engine::GameObject& root, const Fitted& f) {
   c->colorSchemes = FactionColors::Default().Materials(Role::Main);
 }
 
+/// A mech component's debris; one template per model.
+const engine::Template* ComponentExplosion(const Model& model) {
+  static std::map<std::string, std::unique_ptr<engine::Template>> made;
+  auto& slot = made[model.name];
+  if (!slot)
+    slot = std::make_unique<engine::Template>(model.name + ".Debris", [&model](engine::GameObject& g) {
+      auto* e = g.AddComponent<MechComponentExplosionEffect>();
+      BuildOptions options;
+      options.material = FactionColors::Default().Material(Role::Main, -1);
+      engine::GameObject* group = BuildDebris(model, g.transform(), options);
+      e->delay = 3;
+      if (!group) return;
+      auto* debris = group->AddComponent<ExplosionParticleSystem>();
+      debris->emitAtStart = true;
+      debris->minForce = 1;
+      debris->maxForce = 3;
+      debris->GetRenderers();
+      e->explosionParticleSystem = debris;
+      e->colorSchemes = FactionColors::Default().Materials(Role::Main);
+    });
+  return slot.get();
+}
+
+/// A mech's own part of its destruction: the scorch under it.
+const engine::Template& MechExplosion() {
+  static const engine::Template t{"Mech.Explosion", [](engine::GameObject& g) {
+                                    auto* e = g.AddComponent<MechExplosionEffect>();
+                                    e->scorchOffset = {0, 0.02f, 0};
+                                    e->scorchSize = 2.5f;
+                                    e->scorchTime = 6;
+                                  }};
+  return t;
+}
+
 void DressPlatform(engine::GameObject& root, const Model& model, int faction) {
   // Ground platforms hang their parts under "Model"; the aircraft's own "Model" is its tilting part.
   engine::Transform* under = model.Find("Model") >= 0 ? &root.transform() : root.transform().Find("Model");
   if (!under) under = &root.transform();
   DressComponent(root, Fit(model, *under, faction));
+  if (gLooks)
+    if (auto* c = root.GetComponent<MechComponent>()) c->explosionEffect = ComponentExplosion(model);
   // The motion belongs to the looks: a battle without them has nothing to animate.
   if (gLooks) effects::DressMovingAnimation(root, model.name);
 }
@@ -65,6 +105,45 @@ void DressPlatform(engine::GameObject& root, const Model& model, int faction) {
 void DressWeapon(engine::GameObject& root, const Model& model, int faction) {
   // The template places its Root at the platform's mount height; the model fits around it.
   DressComponent(root, Fit(model, root.transform(), faction));
+  if (!gLooks) return;
+  effects::DressFireAnimation(root);
+  if (auto* c = root.GetComponent<MechComponent>()) c->explosionEffect = ComponentExplosion(model);
+}
+
+/// A building's destruction: its model in pieces thrown from the centre, a scorch
+/// under it; one template per model, kept for the program's life.
+const engine::Template* BuildingExplosion(const Model& model) {
+  static std::map<std::string, std::unique_ptr<engine::Template>> made;
+  auto& slot = made[model.name];
+  if (!slot)
+    slot = std::make_unique<engine::Template>(model.name + ".Explosion", [&model](engine::GameObject& g) {
+      auto* e = g.AddComponent<BuildingExplosionEffect>();
+      BuildOptions options;
+      options.material = FactionColors::Default().Material(Role::Main, -1);
+      engine::GameObject* group = BuildDebris(model, g.transform(), options);
+      if (!group) return;
+      auto* debris = group->AddComponent<ExplosionParticleSystem>();
+      debris->emitAtStart = true;
+      debris->explosionRange = 3;
+      debris->minForce = 1;
+      debris->maxForce = 4;
+      debris->GetRenderers();
+      e->explosionParticleSystem = debris;
+      e->colorSchemes = FactionColors::Default().Materials(Role::Main);
+      e->scorchOffset = {0, 0.02f, 0};
+      e->scorchSize = 4;
+      e->scorchTime = 6;
+      e->delay = 3;
+    });
+  return slot.get();
+}
+
+void DressBuilding(engine::GameObject& root, const Model& model, int faction) {
+  Fit(model, root.transform(), faction);
+  if (!gLooks) return;
+  if (auto* b = root.GetComponent<Building>()) b->explosionEffect = BuildingExplosion(model);
+  // The turret's lightning; other buildings have no fire animation.
+  if (gLooks) effects::DressFireAnimation(root);
 }
 
 void DressCrate(engine::GameObject& root, const Model& model, int faction) {
@@ -124,8 +203,13 @@ int FactionOfTemplate(const std::string& templateName) {
 }
 
 void DressUnitTemplates(UnitTemplates& t) {
-  for (engine::Template& b : t.buildings) Wrap(b, DressPlain, ModelName(b.name));
+  for (engine::Template& b : t.buildings) Wrap(b, DressBuilding, ModelName(b.name));
   Wrap(t.drone, DressPlain, "Drone");
+  if (gLooks && t.mechBody.build)
+    t.mechBody.build = [build = t.mechBody.build](engine::GameObject& g) {
+      build(g);
+      if (auto* m = g.GetComponent<Mech>()) m->explosionEffect = &MechExplosion();
+    };
   for (engine::Template& p : t.platforms) Wrap(p, DressPlatform, ModelName(p.name));
   for (auto& fitted : t.weapons)
     for (engine::Template& w : fitted) Wrap(w, DressWeapon, ModelName(w.name));

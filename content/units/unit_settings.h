@@ -52,6 +52,11 @@ struct WeaponSettings {
   float attackAngle = 10;
   float cooldown = 1;
   int firePoints = 1;
+  /// Projectiles: flight speed (a salvo's rockets too); beams: how long the beam is held.
+  float mountSpeed = 50;
+  float beamTime = 0.5f;
+  int rocketsCount = 6;
+  float launchDelay = 0.1f;
   template <class V> void Fields(V& v) {
     using engine::json::Range;
     v("name", name);
@@ -59,6 +64,11 @@ struct WeaponSettings {
     v("attackAngle", attackAngle, Range(0, 180));
     v("cooldown", cooldown, Range(0.01, 60));
     v("firePoints", firePoints, Range(1, 16));
+    // A speed of 0 would never land its shot.
+    v("mountSpeed", mountSpeed, Range(0.5, 1000).Optional());
+    v("beamTime", beamTime, Range(0, 10).Optional());
+    v("rocketsCount", rocketsCount, Range(1, 32).Optional());
+    v("launchDelay", launchDelay, Range(0, 5).Optional());
   }
 };
 

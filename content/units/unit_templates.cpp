@@ -13,6 +13,7 @@
 #include "battle/units/MechComponent.h"
 #include "battle/units/MechController.h"
 #include "battle/units/MechFireAnimation.h"
+#include "presentation/FireAnimations.h"
 #include "battle/units/Movement.h"
 #include "battle/units/Refinery.h"
 #include "battle/units/Turret.h"
@@ -28,6 +29,43 @@ using engine::Vector3;
 
 namespace content {
 namespace {
+
+/// The weapon's shots by its name; the fire points stand for the barrels. A weapon
+/// of another name fires as the base does, landing at once.
+MechFireAnimation* AddFireAnimation(GameObject& root, const WeaponSettings& ws, const std::vector<Transform*>& points) {
+  if (ws.name == "Cannon") {
+    auto* a = root.AddComponent<CannonFireAnimation>();
+    a->elements = points;
+    a->mountSpeed = ws.mountSpeed;
+    return a;
+  }
+  if (ws.name == "Gatling") {
+    auto* a = root.AddComponent<GatlingFireAnimation>();
+    a->elements = points;
+    a->mountSpeed = ws.mountSpeed;
+    return a;
+  }
+  if (ws.name == "Plasma") {
+    auto* a = root.AddComponent<PlasmaFireAnimation>();
+    for (Transform* p : points) a->firePoints.push_back(p->localPosition());
+    a->mountSpeed = ws.mountSpeed;
+    return a;
+  }
+  if (ws.name == "Rockets") {
+    auto* a = root.AddComponent<RocketsFireAnimation>();
+    a->firePoints = points;
+    a->mountSpeed = ws.mountSpeed;
+    a->launchDelay = ws.launchDelay;
+    a->rocketsCount = ws.rocketsCount;
+    return a;
+  }
+  if (ws.name == "Laser") {
+    auto* a = root.AddComponent<LaserFireAnimation>();
+    a->delay = ws.beamTime;
+    return a;
+  }
+  return root.AddComponent<MechFireAnimation>();
+}
 
 Transform& Child(GameObject& parent, const std::string& name, Vector3 at = {}) {
   GameObject* o = GameObject::Create(name, &parent.transform());
@@ -182,7 +220,9 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
           for (int p = 0; p < ts.weapon.firePoints; ++p)
             Child(head.gameObject(), "FirePoint" + std::to_string(p), FirePoint(ts.firePoint, p));
           turret->weaponElement = &head;
-          turret->fireAnimation = head.gameObject().AddComponent<MechFireAnimation>();
+          auto* lightning = head.gameObject().AddComponent<LightingFireAnimation>();
+          lightning->delay = ts.weapon.beamTime;
+          turret->fireAnimation = lightning;
           turret->rotateSpeed = ts.weapon.rotateSpeed;
           turret->attackAngle = ts.weapon.attackAngle;
           turret->cooldown = ts.weapon.cooldown;
@@ -253,10 +293,11 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
         auto* weapon = g.AddComponent<MechWeapon>();
         weapon->technology = w;
         Transform& root = Child(g, "Root", {0, mount, 0});
+        std::vector<Transform*> points;
         for (int i = 0; i < ws.firePoints; ++i)
-          Child(root.gameObject(), "FirePoint" + std::to_string(i), FirePoint(firePoint, i));
+          points.push_back(&Child(root.gameObject(), "FirePoint" + std::to_string(i), FirePoint(firePoint, i)));
         weapon->rootElement = &root;
-        weapon->fireAnimation = root.gameObject().AddComponent<MechFireAnimation>();
+        weapon->fireAnimation = AddFireAnimation(root.gameObject(), ws, points);
         weapon->rotateSpeed = ws.rotateSpeed;
         weapon->attackAngle = ws.attackAngle;
         weapon->cooldown = ws.cooldown;

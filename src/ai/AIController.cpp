@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/AITurnTimes.h"
 #include "ai/AIAnalyser.h"
 #include "ai/AIBuilder.h"
 #include "ai/AICommander.h"
@@ -113,6 +114,7 @@ void AIController::FixedUpdate() {
     cooldown_ -= d;
     return;
   }
+  ai::TurnTimer clock(&ai::TurnTimes::bots);
   int actions = 0;
   switch (moduleIndex_++ % MODULES_COUNT) {
     case 0: actions = Turn(analyser, d) + Turn(builder, d); break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/AITurnTimes.h"
 #include "battle/faction/Faction.h"
 #include "battle/units/Building.h"
 
@@ -43,6 +44,7 @@ std::shared_ptr<PiratesDefenceModule::Area> PiratesDefenceModule::GetArea(const 
 
 void PiratesDefenceModule::FixedUpdate() {
   if (!initiated() || !GetTick(SEC_DELAY)) return;
+  ai::TurnTimer clock(&ai::TurnTimes::pirates);
   Step();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/AITurnTimes.h"
 #include "ai/PiratesCommander.h"
 #include "battle/faction/Faction.h"
 #include "battle/faction/FactionConstructor.h"
@@ -22,6 +23,7 @@ void PiratesEconomicModule::Init(PiratesCommander* owner) {
 
 void PiratesEconomicModule::FixedUpdate() {
   if (!initiated() || !GetTick(SEC_DELAY)) return;
+  ai::TurnTimer clock(&ai::TurnTimes::pirates);
   Step();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/AITurnTimes.h"
 #include "ai/PiratesDefenceModule.h"
 #include "battle/faction/Faction.h"
 #include "battle/units/Building.h"
@@ -129,6 +130,7 @@ void PiratesHuntingModule::OnTargetDestroyed(Unit* unit) {
 
 void PiratesHuntingModule::FixedUpdate() {
   if (!initiated() || !GetTick(DELAY)) return;
+  ai::TurnTimer clock(&ai::TurnTimes::pirates);
   Step();
 }
 

@@ -25,6 +25,7 @@ bool ReadNumber(const std::string& text, double& value) {
 std::string CommandLine::Usage() {
   return "usage: game [--headless] [--frames N] [--language N]\n"
          "       game --headless --battle FILE.json [--seed K] [--max-minutes M] [--summary FILE.json]\n"
+         "            [--profile]\n"
          "  --headless        run without a window or sound\n"
          "  --frames N        stop after N frames, N from 1 to 2147483647\n"
          "                    (default: 60 headless, until the window is closed otherwise)\n"
@@ -35,6 +36,9 @@ std::string CommandLine::Usage() {
          "  --max-minutes M   stop an unfinished battle after M game minutes, M from 0.001 (one\n"
          "                    physics step) to 1440 (a day) (default 30)\n"
          "  --summary FILE    write the battle's summary there as well as to the standard output\n"
+         "  --profile         add \"profile\" to the summary: the wall times of every physics step\n"
+         "                    and of every bot and pirates turn (count, p50, p99, max in seconds),\n"
+         "                    which differ from run to run like \"wallTime\"\n"
          "  exit code 2: the command line or the battle file cannot be used (the message says where)\n"
          "  exit code 3: the battle could not be set up (broken content, or more participants\n"
          "               than starting bases)\n"
@@ -55,6 +59,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string* error
     if (takesValue && i + 1 >= args.size()) return fail(a + " needs a value");
     if (a == "--help" || a == "-h") {
       help = true;
+    } else if (a == "--profile") {
+      profile = true;
     } else if (a == "--headless") {
       headless = true;
     } else if (a == "--frames") {

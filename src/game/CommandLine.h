@@ -20,6 +20,8 @@ struct CommandLine {
   int64_t frames = -1;
   std::string battleFile;
   std::string summaryFile;
+  /// Adds the wall times of the physics steps and turns to the summary, as "profile".
+  bool profile = false;
   uint32_t seed = 1;
   double maxMinutes = 30;
   /// The texts' language for this run only (not stored); -1 keeps the stored one.

@@ -3,7 +3,10 @@
 #include <chrono>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
+#include "ai/AITurnTimes.h"
 #include "battle/faction/Faction.h"
 #include "battle/faction/FactionController.h"
 #include "battle/faction/FactionStatictics.h"
@@ -19,10 +22,106 @@
 #include "game/BattleScene.h"
 #include "game/Battlefield.h"
 #include "game/Scenes.h"
+#include "map/ControlPoint.h"
 #include "map/Map.h"
 #include "content/content_paths.h"
 
-BattleSummary HeadlessBattle::Run() const {
+namespace {
+/// Last among the world's systems, so it sees each physics step whole: runs the
+/// battle's hook and, for a profile, times the step from the frame's start or
+/// the previous step's end.
+class StepWatch final : public engine::System {
+ public:
+  StepWatch(engine::World& world, const std::function<void(engine::World&)>& hook, std::vector<double>* times)
+      : world_(world), hook_(hook), times_(times) {}
+  void BeginFrame() override {
+    if (times_) mark_ = std::chrono::steady_clock::now();
+  }
+  void FixedStep() override {
+    if (times_) {
+      auto now = std::chrono::steady_clock::now();
+      times_->push_back(std::chrono::duration<double>(now - mark_).count());
+    }
+    if (hook_) hook_(world_);
+    if (times_) mark_ = std::chrono::steady_clock::now();
+  }
+
+ private:
+  engine::World& world_;
+  const std::function<void(engine::World&)>& hook_;
+  std::vector<double>* times_;
+  std::chrono::steady_clock::time_point mark_;
+};
+}  // namespace
+
+namespace {
+struct StateHash {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  }
+  void Int(int64_t v) { Bytes(&v, sizeof v); }
+  void Float(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    Bytes(&bits, sizeof bits);
+  }
+  std::string Hex() const {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+  }
+};
+
+std::string HashState(const engine::World& world, const SinglePlayerScenario& scenario) {
+  StateHash hash;
+  hash.Int(world.fixedStepCount());
+  for (Faction* f : scenario.factions) {
+    hash.Int(f->id);
+    hash.Int(f->resources());
+    hash.Int(f->supply());
+    if (f->statictics) {
+      hash.Int(f->statictics->structures());
+      hash.Int(f->statictics->units());
+      hash.Int(f->statictics->loses());
+      hash.Int(f->statictics->minerals());
+    }
+    hash.Int(static_cast<int64_t>(f->units().size()));
+    for (Unit* u : f->units()) {
+      hash.Int(dynamic_cast<Building*>(u) ? 1 : dynamic_cast<Mech*>(u) ? 2 : 0);
+      hash.Int(static_cast<int>(u->kind));
+      engine::Vector3 p = u->position();
+      hash.Float(p.x);
+      hash.Float(p.y);
+      hash.Float(p.z);
+      hash.Float(u->health);
+      hash.Float(u->injury());
+    }
+  }
+  if (scenario.map)
+    for (ControlPoint* point : scenario.map->controlPoints) hash.Int(point->faction() ? point->faction()->id : -1);
+  return hash.Hex();
+}
+}  // namespace
+
+BattleProfile::Times BattleProfile::Times::Of(std::vector<double>& samples) {
+  Times t;
+  t.count = static_cast<int64_t>(samples.size());
+  if (samples.empty()) return t;
+  std::sort(samples.begin(), samples.end());
+  // Nearest rank: the smallest sample with at least that share at or below it.
+  auto rank = [&](double share) {
+    auto k = static_cast<size_t>(std::ceil(share * static_cast<double>(samples.size())));
+    return samples[std::clamp<size_t>(k, 1, samples.size()) - 1];
+  };
+  t.p50 = rank(0.5);
+  t.p99 = rank(0.99);
+  t.max = samples.back();
+  return t;
+}
+
+BattleSummary HeadlessBattle::Run(BattleProfile* profile) const {
   auto started = std::chrono::steady_clock::now();
   BattleSummary summary;
   summary.seed = seed;
@@ -40,6 +139,12 @@ BattleSummary HeadlessBattle::Run() const {
     AddBattlefield(world, *map, nullptr);
   if (SinglePlayerScenario* s = FindBattleScenario()) s->botDifficulties = difficulties;
   if (prepare) prepare(world);
+  std::vector<double> stepTimes;
+  ai::TurnTimes turnTimes;
+  StepWatch watch(world, everyStep, profile ? &stepTimes : nullptr);
+  world.AddSystem(&watch);
+  ai::TurnTimes* previousTimes = ai::TurnTimes::active;
+  if (profile) ai::TurnTimes::active = &turnTimes;
 
   SinglePlayerScenario* scenario = FindBattleScenario();
   // Callers check the cap; a day of game time bounds whatever arrives here.
@@ -54,6 +159,13 @@ BattleSummary HeadlessBattle::Run() const {
     if (everyFrame) everyFrame(world);
   }
   SinglePlayerScenario::gameConfigSource = previousSource;
+  world.RemoveSystem(&watch);
+  ai::TurnTimes::active = previousTimes;
+  if (profile) {
+    profile->steps = BattleProfile::Times::Of(stepTimes);
+    profile->botTurns = BattleProfile::Times::Of(turnTimes.bots);
+    profile->piratesTurns = BattleProfile::Times::Of(turnTimes.pirates);
+  }
 
   summary.steps = world.fixedStepCount();
   summary.gameTime = static_cast<float>(static_cast<double>(summary.steps) * static_cast<double>(world.fixedDeltaTime));
@@ -81,6 +193,7 @@ BattleSummary HeadlessBattle::Run() const {
     }
     for (FactionController* bot : scenario->bots)
       if (auto* ai = dynamic_cast<AIController*>(bot)) summary.bots.push_back(ai->GetSummary());
+    summary.stateHash = HashState(world, *scenario);
   }
   summary.wallTime = std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
   return summary;

@@ -44,13 +44,36 @@ struct BattleSummary {
   std::vector<FactionResult> factions;
   /// Each computer opponent, in the order of the configuration's enemies.
   std::vector<AIController::Summary> bots;
+  /// FNV-1a over the battle's end state, in 16 hex digits: the step count, each
+  /// faction's minerals, supply and statistics, every unit's kind, position and
+  /// health bits, and each control point's owner. One seed gives one hash in every build.
+  std::string stateHash;
   /// Real seconds the run took; the only field that differs between two runs of one battle.
   float wallTime = 0;
   template <class V> void Fields(V& v) {
     v("seed", seed); v("refused", refused); v("completed", completed); v("interrupted", interrupted);
     v("gameTime", gameTime); v("steps", steps);
-    v("factions", factions); v("bots", bots); v("wallTime", wallTime);
+    v("factions", factions); v("bots", bots); v("stateHash", stateHash); v("wallTime", wallTime);
   }
+};
+
+/// Wall times of one battle's work, in seconds: kept apart from the summary,
+/// which repeats exactly for one seed while these never do.
+struct BattleProfile {
+  struct Times {
+    int64_t count = 0;
+    double p50 = 0, p99 = 0, max = 0;
+    template <class V> void Fields(V& v) { v("count", count); v("p50", p50); v("p99", p99); v("max", max); }
+    /// The order statistics of samples (sorted in place); zeros for none.
+    static Times Of(std::vector<double>& samples);
+  };
+  /// Every physics step: the components' fixed updates and the systems' steps.
+  Times steps;
+  /// Every turn a computer opponent took (a step on which it was not cooling down).
+  Times botTurns;
+  /// Every step of the pirates' modules.
+  Times piratesTurns;
+  template <class V> void Fields(V& v) { v("steps", steps); v("botTurns", botTurns); v("piratesTurns", piratesTurns); }
 };
 
 struct HeadlessBattle {
@@ -66,10 +89,13 @@ struct HeadlessBattle {
   std::function<void(engine::World&)> prepare;
   /// Runs after every frame (tests check invariants here).
   std::function<void(engine::World&)> everyFrame;
+  /// Runs after every physics step, once every component and system has stepped.
+  std::function<void(engine::World&)> everyStep;
   /// Asked before every frame; true stops the battle where it stands, marked interrupted.
   std::function<bool()> stopRequested;
 
-  BattleSummary Run() const;
+  /// With a profile, also measures the wall time of every step and turn into it.
+  BattleSummary Run(BattleProfile* profile = nullptr) const;
 };
 
 /// What a hand-over configuration may ask for: counts of the content's corporations,

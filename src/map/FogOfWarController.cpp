@@ -58,6 +58,7 @@ void FogOfWarController::Init(int mapSize, engine::Transform* mapFrame) {
   for (int x = 0; x < width_; ++x)
     for (int y = 0; y < height_; ++y) layers_[Index(x, y)].position = MapToWorldPoint(x, y);
   fogMap_.assign(static_cast<size_t>(width_ * height_), 1.0f);
+  fadePending_ = false;
   pixels_.assign(static_cast<size_t>(width_ * height_), 0);
   fogTexture_ = std::make_shared<engine::Texture>(width_, height_, textureFormat);
   fogTexture_->name = "FogOfWar";
@@ -101,7 +102,8 @@ bool FogOfWarController::GetDiscovered(Map::Point p) const {
 
 float FogOfWarController::GetFog(Vector3 worldPoint) const {
   Map::Point p = WorldToMapCoodinate(worldPoint);
-  return Contains(p) ? fogMap_[Index(p.x, p.y)] : 1.0f;
+  if (!Contains(p)) return 1.0f;
+  return fadePending_ ? FadeTarget(layers_[Index(p.x, p.y)]) : fogMap_[Index(p.x, p.y)];
 }
 
 int FogOfWarController::TakeId() {
@@ -239,7 +241,28 @@ void FogOfWarController::FixedUpdate() {
   if (maskDirty_) UploadMask();
 }
 
+float FogOfWarController::FadeTarget(const FogLayer& layer) const {
+  return (1.0f - layer.visibility) * fadeDensity + (1.0f - layer.discovered) * (1.0f - fadeDensity);
+}
+
+void FogOfWarController::SettleFade() {
+  for (size_t i = 0; i < layers_.size(); ++i) fogMap_[i] = FadeTarget(layers_[i]);
+  fadePending_ = false;
+}
+
 void FogOfWarController::LateUpdate() {
+  // The fade is drawing only: with nothing to draw it, the densities wait,
+  // settled, for the first question or the first view. Visibility and
+  // discovery, which the battle reads, are kept exact in either case.
+  if (!view) {
+    if (animating_) fadePending_ = true;
+    animating_ = false;
+    return;
+  }
+  if (fadePending_) {
+    SettleFade();
+    view->SetUpdateFlag();
+  }
   if (!animating_) return;
   const float dt = engine::Time::deltaTime();
   bool changed = false, changedInView = false;
@@ -247,7 +270,7 @@ void FogOfWarController::LateUpdate() {
     for (int y = 0; y < height_; ++y) {
       size_t i = Index(x, y);
       const FogLayer& layer = layers_[i];
-      float target = (1.0f - layer.visibility) * fadeDensity + (1.0f - layer.discovered) * (1.0f - fadeDensity);
+      float target = FadeTarget(layer);
       float& density = fogMap_[i];
       if (density == target) continue;
       float t = engine::Mathf::Clamp01(dt / (std::fabs(target - density) / fadeSpeed));

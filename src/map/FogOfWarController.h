@@ -69,7 +69,8 @@ class FogOfWarController : public AObject {
   bool GetVisibility(engine::Vector3 worldPoint) const { return GetVisibility(WorldToMapCoodinate(worldPoint)); }
   bool GetDiscovered(Map::Point p) const;
   bool GetDiscovered(engine::Vector3 worldPoint) const { return GetDiscovered(WorldToMapCoodinate(worldPoint)); }
-  /// The drawn density under the point; 1 outside the grid.
+  /// The drawn density under the point; 1 outside the grid. With no view the
+  /// fade is not stepped, and the answer is the density it settles at.
   float GetFog(engine::Vector3 worldPoint) const;
   bool Contains(Map::Point p) const { return Contains(p.x, p.y); }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
@@ -102,6 +103,10 @@ class FogOfWarController : public AObject {
   bool UpdateFogMap(FogOfWarObserver& d, bool on);
   void OnFogUpdated();
   void UploadMask();
+  /// The density a cell's fade moves to.
+  float FadeTarget(const FogLayer& layer) const;
+  /// Every cell at the density it fades to.
+  void SettleFade();
   const engine::Matrix4x4& WorldToMap() const;
   int TakeId();
   void GiveIdToWaiting();
@@ -115,6 +120,8 @@ class FogOfWarController : public AObject {
   std::shared_ptr<engine::Texture> fogTexture_;
   mutable engine::Matrix4x4 mapToWorld_, worldToMap_;
   bool animating_ = false;
+  /// Some cell's fade was skipped while nothing drew the fog.
+  bool fadePending_ = false;
   bool maskDirty_ = false;
   int width_ = 0, height_ = 0;
 };

@@ -139,6 +139,8 @@ bool InteractiveElementsController::WithinTap(const ElementTouch& slot, engine::
 bool InteractiveElementsController::SetEvent(UITouch touch) {
   if (touch.id < 0 || touch.id >= DEFAULT_TOUCH_COUNT) return true;
   ElementTouch& slot = touches[static_cast<size_t>(touch.id)];
+  // A finger whose slot was released while it was down (the recogniser was hidden) has nothing to continue.
+  if (touch.phase != UITouch::Phase::Began && !slot.active()) return true;
   switch (touch.phase) {
     case UITouch::Phase::Began: Began(slot, touch); break;
     case UITouch::Phase::Moved: Moved(slot, touch); break;

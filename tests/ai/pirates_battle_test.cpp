@@ -66,7 +66,7 @@ struct PiratesWatch {
 class PiratesBattle : public ::testing::TestWithParam<int> {};
 
 TEST_P(PiratesBattle, PiratesJoinRaidAndKeepToTheirSpotsWhileTheDuelRunsToItsEnd) {
-  HeadlessBattle battle = scripted::Duel(21, GetParam(), 2, true);
+  HeadlessBattle battle = scripted::Duel(22, GetParam(), 2, true);
   scripted::Invariants invariants;
   PiratesWatch watch;
   battle.everyFrame = [&](World& w) {

@@ -23,6 +23,9 @@
 #include "engine/core/json.h"
 #include "engine/core/world.h"
 #include "foundation/SceneResources.h"
+#include "content/models/unit_looks.h"
+#include "presentation/Explosions.h"
+#include "presentation/FireAnimations.h"
 
 using content::UnitTemplates;
 using engine::GameObject;
@@ -92,6 +95,28 @@ TEST_F(UnitTemplatesTest, EveryFactionsBuildingsCarryTheScriptOfTheirType) {
   }
 }
 
+TEST_F(UnitTemplatesTest, ADrawnBuildingBreaksIntoItsModelsPiecesInItsOwnersColours) {
+  const auto& faction = set->factions().front();
+  auto t = UnitTemplates::Make(faction);
+  ASSERT_TRUE(t);
+  for (const engine::Template& bt : t->buildings) {
+    SCOPED_TRACE(bt.name);
+    auto* b = world.Instantiate(bt)->GetComponent<Building>();
+    ASSERT_NE(b, nullptr);
+    if (!content::models::Looks()) {
+      EXPECT_EQ(b->explosionEffect, nullptr);
+      continue;
+    }
+    ASSERT_NE(b->explosionEffect, nullptr);
+    auto* e = world.Instantiate(*b->explosionEffect)->GetComponent<BuildingExplosionEffect>();
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->explosionParticleSystem, nullptr);
+    EXPECT_GT(e->explosionParticleSystem->transform().childCount(), 0) << "the model in pieces";
+    EXPECT_FALSE(e->explosionParticleSystem->renderers.empty());
+    EXPECT_FALSE(e->colorSchemes.empty());
+  }
+}
+
 TEST_F(UnitTemplatesTest, MechsAssembledFromTheTemplatesTakeTheirTechnologiesFigures) {
   for (const auto& faction : set->factions()) {
     SCOPED_TRACE(faction.name);
@@ -119,6 +144,36 @@ TEST_F(UnitTemplatesTest, MechsAssembledFromTheTemplatesTakeTheirTechnologiesFig
         EXPECT_GT(weapon->cooldown, 0);
         EXPECT_FLOAT_EQ(weapon->dps(), wt->damage);
         EXPECT_NE(weapon->aimElement(), nullptr);
+        // Each weapon draws and times its shots by its kind; the laser carries its beam with the looks.
+        const std::string kind = wt->name;
+        MechFireAnimation* shots = weapon->fireAnimation;
+        ASSERT_NE(shots, nullptr);
+        EXPECT_NE(typeid(*shots), typeid(MechFireAnimation)) << "a weapon fires as its kind";
+        // Drawn, a mech leaves a scorch and its platform and weapon break into their pieces.
+        EXPECT_EQ(m->explosionEffect != nullptr, content::models::Looks());
+        EXPECT_EQ(platform->explosionEffect != nullptr, content::models::Looks());
+        EXPECT_EQ(weapon->explosionEffect != nullptr, content::models::Looks());
+        if (kind == "Cannon") {
+          EXPECT_NE(dynamic_cast<CannonFireAnimation*>(shots), nullptr);
+        }
+        if (kind == "Gatling") {
+          EXPECT_NE(dynamic_cast<GatlingFireAnimation*>(shots), nullptr);
+        }
+        if (kind == "Plasma") {
+          EXPECT_NE(dynamic_cast<PlasmaFireAnimation*>(shots), nullptr);
+        }
+        if (kind == "Rockets") {
+          auto* salvo = dynamic_cast<RocketsFireAnimation*>(shots);
+          ASSERT_NE(salvo, nullptr);
+          EXPECT_EQ(salvo->rocketsCount, 6);
+          EXPECT_EQ(salvo->rocketPrefab != nullptr, content::models::Looks());
+        }
+        if (kind == "Laser") {
+          auto* laser = dynamic_cast<LaserFireAnimation*>(shots);
+          ASSERT_NE(laser, nullptr);
+          EXPECT_FLOAT_EQ(laser->delay, 0.6f);
+          EXPECT_EQ(laser->effect != nullptr, content::models::Looks());
+        }
         if (pt->kind == Unit::Kind::Air) {
           EXPECT_EQ(weapon->aimElement(), &platform->transform());
           EXPECT_EQ(weapon->transform().parent()->gameObject().name(), "WeaponRoot");
@@ -185,6 +240,9 @@ TEST(UnitSettings, BrokenSettingsAreRefusedNamingTheField) {
       {[](auto& j) { j["crate"]["openEventTime"] = 1.5; },
        "units.json: crate.openEventTime must be before crate.finishEventTime"},
       {[](auto& j) { j["weapons"][3]["name"] = "Cannon"; }, "units.json: weapons[3].name repeats \"Cannon\""},
+      // A shell of speed 0 never lands; a cannon without barrels has none to take in turn.
+      {[](auto& j) { j["weapons"][1]["mountSpeed"] = 0; }, "units.json: weapons[1].mountSpeed must be from 0.5 to 1000"},
+      {[](auto& j) { j["weapons"][1]["firePoints"] = 0; }, "units.json: weapons[1].firePoints must be from 1 to 16"},
       {[](auto& j) { j["buildings"]["repairPoints"] = engine::json::Json::array(); },
        "units.json: buildings.repairPoints must hold 1 to 16 items"},
       {[](auto& j) { j["platforms"]["groundPivots"][1] = 1e30; },

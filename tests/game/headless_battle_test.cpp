@@ -33,6 +33,32 @@ TEST(HeadlessBattle, TheSameConfigurationAndSeedGiveTheSameBattle) {
   EXPECT_EQ(first.factions[1].name, "Helix");
 }
 
+TEST(HeadlessBattle, AProfileTimesEveryStepAndTurnAndLeavesTheBattleAsItWas) {
+  BattleProfile profile;
+  BattleSummary profiled = Duel(9).Run(&profile);
+  BattleSummary plain = Duel(9).Run();
+  EXPECT_EQ(WithoutWallTime(profiled), WithoutWallTime(plain));
+  EXPECT_EQ(profile.steps.count, profiled.steps);
+  EXPECT_GT(profile.botTurns.count, 0);
+  for (const BattleProfile::Times& t : {profile.steps, profile.botTurns}) {
+    EXPECT_GE(t.p50, 0.0);
+    EXPECT_LE(t.p50, t.p99);
+    EXPECT_LE(t.p99, t.max);
+  }
+  EXPECT_EQ(profile.piratesTurns.count, 0) << "no pirates in a duel";
+  EXPECT_EQ(profiled.stateHash.size(), 16u);
+
+  std::vector<double> samples(200);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<double>(samples.size() - i);
+  BattleProfile::Times t = BattleProfile::Times::Of(samples);
+  EXPECT_EQ(t.count, 200);
+  EXPECT_EQ(t.p50, 100.0);
+  EXPECT_EQ(t.p99, 198.0);
+  EXPECT_EQ(t.max, 200.0);
+  std::vector<double> none;
+  EXPECT_EQ(BattleProfile::Times::Of(none).max, 0.0);
+}
+
 TEST(HeadlessBattle, ConfigurationsAreChecked) {
   Scenario::Config c;
   std::string error;

@@ -123,6 +123,36 @@ TEST_F(FogTest, ASeenCellStaysDiscoveredAndItsFogSettlesAtHalf) {
   EXPECT_FALSE(fog->isAnimationProcessing());
 }
 
+TEST_F(FogTest, FogNothingDrawsTakesNoFadeStepsButAnswersTheDensityItSettlesAt) {
+  struct Sink : FogOfWarViewSink {
+    int updates = 0;
+    void Init(FogOfWarController&) override {}
+    bool Contains(Vector3) const override { return true; }
+    void SetUpdateFlag() override { ++updates; }
+  } sink;
+  FogOfWarObserver* d = Dispeller({8, 0, 8}, 3);
+  world.Frame();
+  EXPECT_FALSE(fog->isAnimationProcessing()) << "no view: no fade to step";
+  EXPECT_TRUE(fog->GetVisibility(Map::Point{8, 8}));
+  EXPECT_FLOAT_EQ(fog->GetFog({8, 0, 8}), 0.0f) << "asked, it gives the settled density at once";
+  EXPECT_FLOAT_EQ(fog->GetFog({1, 0, 14}), 1.0f);
+
+  // A view attached later starts from the settled densities and draws the fades from there.
+  fog->view = &sink;
+  world.Frame();
+  EXPECT_GE(sink.updates, 1);
+  EXPECT_FLOAT_EQ(fog->GetFog({8, 0, 8}), 0.0f);
+  d->Release();
+  world.Frame();
+  EXPECT_TRUE(fog->isAnimationProcessing());
+  const float fading = fog->GetFog({8, 0, 8});
+  EXPECT_GT(fading, 0.0f);
+  EXPECT_LT(fading, 0.5f);
+  world.RunFrames(60);
+  EXPECT_FLOAT_EQ(fog->GetFog({8, 0, 8}), 0.5f);
+  fog->view = nullptr;
+}
+
 TEST_F(FogTest, OutsideTheGridNothingIsSeen) {
   Dispeller({0, 0, 0}, 6);
   for (Map::Point p : {Map::Point{-1, 0}, Map::Point{0, -1}, Map::Point{16, 3}, Map::Point{3, 16}}) {

@@ -258,6 +258,13 @@ TEST(GestureFaultsTest, HidingReleasesEverySlotButKeepsTheSequence) {
   EXPECT_FALSE(slot.active());
   EXPECT_EQ(slot.element, a);
   EXPECT_EQ(slot.tapCount, 1);
+  // The finger still down neither pans nor taps when it moves on and lifts.
+  gestures::Recorder recorder(*field.picker, Battlefield::Name);
+  const Vector3 rig = field.camera->position();
+  driver.Move(0, c + Vector2{200, 0});
+  driver.Up(0, c + Vector2{200, 0});
+  EXPECT_EQ(recorder.Take(), "");
+  EXPECT_EQ(field.camera->position(), rig);
   field.picker->SetShow(true);
 }
 

@@ -26,6 +26,9 @@ struct ScriptedCorporation : BotController {
   using BotController::Init;
   int attackAt = 6;
   int mechsLost = 0;
+  /// Set by a test: orders take the weapons in turn instead of the first alone.
+  static inline bool everyWeapon = false;
+  int mechsOrdered = 0;
   std::vector<bool> told;
 
   void Init(int botId, Scenario* s, Faction* f, const std::vector<std::string>& technologies, int difficulty) override {
@@ -71,10 +74,16 @@ struct ScriptedCorporation : BotController {
   }
   void OrderMechs() {
     FactionOrderManager& orders = *faction()->orderManager;
-    Mech::Info info = faction()->constructor->GetMechInfo(0, 0);
+    int weapon = 0;
+    if (everyWeapon)
+      for (int tries = 0; tries < 8; ++tries)
+        if (faction()->constructor->HasDesign(0, weapon = (mechsOrdered + tries) % 8)) break;
+    if (!faction()->constructor->HasDesign(0, weapon)) weapon = 0;
+    Mech::Info info = faction()->constructor->GetMechInfo(0, weapon);
     if (orders.mechsOrders().size() >= 2 || !orders.isMeshOrderAvailable()) return;
     if (faction()->availableSupply() < info.supply || !faction()->Payment(info.price)) return;
     orders.AddMechOrder(info);
+    ++mechsOrdered;
   }
   void OnMechOrderCompleted(FactionOrderManager::MechOrder* order) {
     if (order->factory)

@@ -15,8 +15,9 @@ struct Outcome {
   int mechsBuilt = 0;
 };
 
-Outcome Fight(bool looks) {
+Outcome Fight(bool looks, bool everyWeapon = false) {
   content::models::SetLooks(looks);
+  scripted::ScriptedCorporation::everyWeapon = everyWeapon;
   HeadlessBattle battle = scripted::Duel(5);
   battle.maxMinutes = 4;
   Outcome out;
@@ -26,6 +27,7 @@ Outcome Fight(bool looks) {
   out.summary = engine::json::ToJson(s);
   out.next = engine::Random::Shared().NextU32();
   content::models::SetLooks(true);
+  scripted::ScriptedCorporation::everyWeapon = false;
   return out;
 }
 
@@ -35,6 +37,16 @@ TEST(LooksBattleTest, ABattleWithLooksIsTheBattleWithout) {
   EXPECT_EQ(plain.summary, drawn.summary);
   EXPECT_EQ(plain.next, drawn.next) << "the looks drew from the shared generator";
   EXPECT_GT(drawn.mechsBuilt, 0) << "a battle without mechs shows little";
+}
+
+TEST(LooksBattleTest, EveryWeaponOpenAtTheStartTimesItsHitsAlikeWithOrWithoutLooks) {
+  // Gatlings, cannons, lasers and the turrets' lightning time their hits; drawn, they also draw.
+  const Outcome plain = Fight(false, true);
+  const Outcome drawn = Fight(true, true);
+  EXPECT_EQ(plain.summary, drawn.summary);
+  EXPECT_EQ(plain.next, drawn.next) << "the looks drew from the shared generator";
+  EXPECT_GT(drawn.mechsBuilt, 5) << "the weapons take the field in turn";
+  EXPECT_NE(drawn.summary, Fight(true).summary) << "the weapons change the fight";
 }
 
 }  // namespace
