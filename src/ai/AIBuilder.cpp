@@ -137,26 +137,48 @@ bool AIBuilder::Place(const FactionOrderManager::BuildingOrder& order) {
 
 // --- placement -------------------------------------------------------------------
 
+namespace {
+/// The first of the locations with a score below best, which it lowers; +infinity never wins.
+template <class Score>
+bool Lowest(const std::vector<Vector3>& locations, Score score, Vector3& location,
+            float& best) {
+  bool found = false;
+  for (const Vector3& p : locations) {
+    const float d = score(p);
+    if (d < best) {
+      best = d;
+      location = p;
+      found = true;
+    }
+  }
+  return found;
+}
+template <class Score>
+bool Lowest(const std::vector<Vector3>& locations, Score score, Vector3& location) {
+  float best = std::numeric_limits<float>::infinity();
+  return Lowest(locations, score, location, best);
+}
+}  // namespace
+
+const std::vector<Vector3>& AIBuilder::FreeLocations(const Map& m, int zone, int range) const {
+  freeLocations_.clear();
+  if (const auto* blocks = m.GetBuildingBlocks(zone))
+    for (const BuildingBlock* block : *blocks)
+      if (m.CheckBuildingLocation(block->location, zone, range))
+        freeLocations_.push_back(m.MapToWorldPoint(block->location, true));
+  return freeLocations_;
+}
+
 bool AIBuilder::GetEconomicLocation(const ControlPoint* controlPoint, Vector3& location) {
   Map* m = map();
   if (!m || !controlPoint || controlPoint->mineralsPoints().empty()) return false;
-  const int zone = controlPoint->zone();
-  const auto* blocks = m->GetBuildingBlocks(zone);
-  if (!blocks || blocks->empty()) return false;
+  const auto& free = FreeLocations(*m, controlPoint->zone(), 1);
+  // Over every field, then every free block: the least ground path wins, the first on a tie.
   float best = std::numeric_limits<float>::infinity();
   bool found = false;
   for (const MineralPoint* minerals : controlPoint->mineralsPoints()) {
     const Vector3 pivot = minerals->pivot();
-    for (const BuildingBlock* block : *blocks) {
-      if (!m->CheckBuildingLocation(block->location, zone, 1)) continue;
-      const Vector3 p = m->MapToWorldPoint(block->location, true);
-      const float d = m->GetNavMeshDistance(p, pivot, GROUND_MASK);
-      if (d < best) {
-        best = d;
-        location = p;
-        found = true;
-      }
-    }
+    found |= Lowest(free, [&](Vector3 p) { return m->GetNavMeshDistance(p, pivot, GROUND_MASK); }, location, best);
   }
   return found;
 }
@@ -165,8 +187,6 @@ bool AIBuilder::GetProductionLocation(const ControlPoint* controlPoint, Vector3&
   Map* m = map();
   if (!m || !controlPoint) return false;
   const int zone = controlPoint->zone();
-  const auto* blocks = m->GetBuildingBlocks(zone);
-  if (!blocks) return false;
   Vector3 v = Vector3::zero();
   if (!controlPoint->mineralsPoints().empty()) {
     for (const MineralPoint* minerals : controlPoint->mineralsPoints()) v = v - minerals->localPosition();
@@ -179,42 +199,20 @@ bool AIBuilder::GetProductionLocation(const ControlPoint* controlPoint, Vector3&
   }
   // Mineral fields placed symmetrically around the point cancel out; the factory then goes to the centre.
   const Vector3 target = controlPoint->position() + v.normalized() * (m->GetBuildingRadius(zone) * productionRangeRatio);
-  float best = std::numeric_limits<float>::infinity();
-  bool found = false;
-  for (const BuildingBlock* block : *blocks) {
-    if (!m->CheckBuildingLocation(block->location, zone, buildingRange)) continue;
-    const Vector3 p = m->MapToWorldPoint(block->location, true);
-    const float d = Vector3::SqrDistance(p, target);
-    if (d < best) {
-      best = d;
-      location = p;
-      found = true;
-    }
-  }
-  return found;
+  return Lowest(FreeLocations(*m, zone, buildingRange), [&](Vector3 p) { return Vector3::SqrDistance(p, target); },
+                location);
 }
 
 bool AIBuilder::GetSupplyLocation(const ControlPoint* controlPoint, Vector3& location) const {
   Map* m = map();
   if (!m || !controlPoint) return false;
-  const int zone = controlPoint->zone();
-  const auto* blocks = m->GetBuildingBlocks(zone);
-  if (!blocks) return false;
   const Vector3 center = controlPoint->position();
-  float best = std::numeric_limits<float>::infinity();
-  bool found = false;
-  for (const BuildingBlock* block : *blocks) {
-    if (!m->CheckBuildingLocation(block->location, zone, buildingRange)) continue;
-    const Vector3 p = m->MapToWorldPoint(block->location, true);
-    if (!CheckDistance(controlPoint, p)) continue;
-    const float d = Vector3::SqrDistance(p, center);
-    if (d < best) {
-      best = d;
-      location = p;
-      found = true;
-    }
-  }
-  return found;
+  return Lowest(
+      FreeLocations(*m, controlPoint->zone(), buildingRange),
+      [&](Vector3 p) {
+        return CheckDistance(controlPoint, p) ? Vector3::SqrDistance(p, center) : std::numeric_limits<float>::infinity();
+      },
+      location);
 }
 
 bool AIBuilder::CheckDistance(const ControlPoint* controlPoint, Vector3 location) const {

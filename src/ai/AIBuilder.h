@@ -16,6 +16,7 @@ class Building;
 class BuildingTechnology;
 class ControlPoint;
 class FactionConstructor;
+class Map;
 class Unit;
 
 class AIBuilder : public AIModule {
@@ -71,6 +72,9 @@ class AIBuilder : public AIModule {
   void OnBuildingStartConstruction(FactionConstructor* constructor, Building* building);
   void OnBuildingInitiated(Unit* unit);
   bool Place(const FactionOrderManager::BuildingOrder& order);
+  /// The world positions of the zone's blocks with a free square of that half-width, in the zone's order.
+  const std::vector<engine::Vector3>& FreeLocations(const Map& m, int zone, int range) const;
 
   FactionConstructor* constructor_ = nullptr;
+  mutable std::vector<engine::Vector3> freeLocations_;
 };

@@ -73,7 +73,5 @@ float AIEconomic::GetEffectivity() {
 }
 
 void AIEconomic::ResetReserve() {
-  if (reservedResources_ <= 0) return;
-  if (Faction* f = faction()) f->Refund(reservedResources_);
-  reservedResources_ = 0;
+  GiveBack(faction(), reservedResources_);
 }

@@ -32,3 +32,9 @@ void AIModule::PutAside(Faction& faction, int& reserved, float intensity, int in
   const int r = engine::Mathf::RoundToInt(intensity * static_cast<float>(income));
   if (r > 0 && faction.Payment(r)) reserved += r;
 }
+
+void AIModule::GiveBack(Faction* faction, int& reserved) {
+  if (reserved <= 0) return;
+  if (faction) faction->Refund(reserved);
+  reserved = 0;
+}

@@ -34,4 +34,6 @@ class AIModule : public AObject {
   /// What a turn that could not buy sets aside: intensity x income rounded (halves
   /// to even), taken from the faction into the reserve when it can pay it.
   static void PutAside(Faction& faction, int& reserved, float intensity, int income);
+  /// Gives a positive reserve back to the faction (when there is one) and empties it.
+  static void GiveBack(Faction* faction, int& reserved);
 };

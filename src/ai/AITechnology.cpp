@@ -169,7 +169,5 @@ bool AITechnology::Contains(const BuildingTechnology* building) const {
 }
 
 void AITechnology::ResetReservedResources() {
-  if (reservedResources_ <= 0) return;
-  if (Faction* f = faction()) f->Refund(reservedResources_);
-  reservedResources_ = 0;
+  GiveBack(faction(), reservedResources_);
 }

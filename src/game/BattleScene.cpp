@@ -90,6 +90,8 @@ std::string BattleContentError() {
   return content::FactionTemplatesError();
 }
 
+int BattleMapSizes() { return MapSets().sets ? static_cast<int>(MapSets().sets->mapSets.size()) : 0; }
+
 SinglePlayerScenario* FindBattleScenario() {
   return engine::World::current().FindObjectOfType<SinglePlayerScenario>();
 }

@@ -205,7 +205,8 @@ BattleConfigLimits BattleConfigLimits::FromContent() {
   // message; the configuration is then checked against the defaults.
   if (!BattleContentError().empty()) return limits;
   limits.factions = static_cast<int>(content::FactionTemplates().size());
-  if (auto sets = content::LoadMapSets()) limits.sizes = static_cast<int>(sets->mapSets.size());
+  // The map sets the battle scene reads once, not the file again at every check.
+  if (int sizes = BattleMapSizes(); sizes > 0) limits.sizes = sizes;
   // Without levels the battle scene refuses every battle with bots, with the reason.
   if (int levels = content::DifficultyLevels(); levels > 0) limits.difficulties = levels;
   return limits;
