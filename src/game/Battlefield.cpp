@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "content/content_paths.h"
+#include "content/environment/EnvironmentContent.h"
 #include "content/tiles/TileModels.h"
 #include "content/tiles/TileSets.h"
 #include "engine/core/log.h"
@@ -120,6 +121,7 @@ Battlefield AddBattlefield(engine::World& world, Map& map, FogOfWarCamera* camer
   map.mapRenderer = b.renderer;
   map.water = b.water;
   map.miniMapController = b.miniMap;
+  b.environment = content::environment::AddMapEnvironment(world, map, b.water);
   if (map.fogController) map.fogController->view = b.fogView;
   if (!world.FindObjectOfType<engine::Light>()) {
     GameObject* sun = world.CreateObject("Sun");
