@@ -25,7 +25,7 @@ void Creature::Init() {
     SetEnabled(false);  // placed, never woken
     return;
   }
-  factions = scenario->factions;
+  factions = &scenario->factions;
   sleepTimer = sleepTime.random(engine::Random::Visual());
 }
 
@@ -36,9 +36,9 @@ void Creature::FixedUpdate() {
     sleepTimer -= engine::Time::fixedDeltaTime();
     return;
   }
-  if (!GetTick(DELAY)) return;
+  if (!GetTick(DELAY) || !factions) return;
   const Vector3 here = position();
-  for (Faction* faction : factions) {
+  for (Faction* faction : *factions) {
     if (!faction || !faction->ally()) continue;
     for (Unit* unit : faction->units())
       if (unit && Utils::IsDistanceLow(unit->position(), here, activeRange)) {

@@ -46,7 +46,8 @@ class Creature : public AObject {
   Utils::FloatRange sleepTime{2, 6};
   engine::Vector3 basePosition;
   float sleepTimer = 0;
-  std::vector<Faction*> factions;
+  /// The scenario's own list: the map is set up before the scenario creates the factions.
+  const std::vector<Faction*>* factions = nullptr;
 
   /// A copy of the template at the pose under parent, named like the template; null
   /// when the template carries no Creature.
