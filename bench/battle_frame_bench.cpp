@@ -6,6 +6,9 @@
 // frame); with the GL renderer at 1280 x 720 it adds what the driver costs
 // (llvmpipe rasterises on the CPU here). The mechs march leaving their marks,
 // so the effects library's emitters are in the frame too (live_particles).
+// The stage's barren land carries geysers and storms; BattleFrameSetting runs
+// the same battle in another setting (0 desert: crabs and storms, 2 ice: crabs
+// and geysers) with the whole battlefield in view.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,20 +17,24 @@
 #include "engine/app/application.h"
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_renderer.h"
+#include "presentation/Creatures.h"
 #include "presentation/EffectsLibrary.h"
+#include "presentation/MapEffects.h"
 #include "support/staged_battle.h"
 
 namespace {
 
 std::string StagePath() { return std::string(IRONFIELD_STAGES_DIR) + "/battle_frame.json"; }
 
-void Measure(benchmark::State& state, engine::RenderBackend& backend) {
+void Measure(benchmark::State& state, engine::RenderBackend& backend, int setting = -1) {
   staged::Stage stage;
   std::string error;
   if (!staged::LoadStage(StagePath(), stage, &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
+  const bool wholeMap = setting >= 0 || state.range(0) == 1;
+  if (setting >= 0) stage.setting = setting;
   engine::RenderBackend::SetCurrent(&backend);
   {
     staged::StagedBattle battle;
@@ -36,7 +43,7 @@ void Measure(benchmark::State& state, engine::RenderBackend& backend) {
       engine::RenderBackend::SetCurrent(nullptr);
       return;
     }
-    battle.AddCamera(state.range(0) == 1);
+    battle.AddCamera(wholeMap);
     battle.Run(stage.seconds);
     battle.EnableRendering();
     int maxCalls = 0;
@@ -58,6 +65,9 @@ void Measure(benchmark::State& state, engine::RenderBackend& backend) {
     state.counters["live_particles"] = frames ? particles / static_cast<double>(frames) : 0;
     state.counters["mechs_placed"] = battle.mechsPlaced;
     state.counters["mechs_left"] = mechs;
+    state.counters["creatures"] = static_cast<double>(battle.world.FindObjectsOfType<Creature>().size());
+    state.counters["decorations"] = static_cast<double>(battle.world.FindObjectsOfType<GayserEffect>().size() +
+                                                        battle.world.FindObjectsOfType<StormEffect>().size());
   }
   engine::RenderBackend::SetCurrent(nullptr);
 }
@@ -69,7 +79,7 @@ void BattleFrameNull(benchmark::State& state) {
 // Arg 0: the stage's camera over one base; 1: the whole battlefield in view.
 BENCHMARK(BattleFrameNull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-void BattleFrameGl(benchmark::State& state) {
+void MeasureGl(benchmark::State& state, int setting) {
   engine::GlDevice::Options o;
   o.hidden = true;
   o.width = 1280;
@@ -82,8 +92,18 @@ void BattleFrameGl(benchmark::State& state) {
   }
   engine::Screen::SetSize(1280, 720);
   engine::GlRenderer gl(device.get());
-  Measure(state, gl);
+  Measure(state, gl, setting);
 }
+
+void BattleFrameGl(benchmark::State& state) { MeasureGl(state, -1); }
 BENCHMARK(BattleFrameGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BattleFrameSettingNull(benchmark::State& state) {
+  engine::NullRenderer null;
+  Measure(state, null, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BattleFrameSettingNull)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(300);
+void BattleFrameSettingGl(benchmark::State& state) { MeasureGl(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BattleFrameSettingGl)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
