@@ -10,6 +10,9 @@
 #include "map/MapData.h"
 #include "map/MapExporter.h"
 #include "map/MapRenderer.h"
+#include "map/MapWater.h"
+#include "content/environment/EnvironmentContent.h"
+#include "game/Battlefield.h"
 #include "presentation/Creatures.h"
 #include "presentation/MapEffects.h"
 
@@ -36,6 +39,29 @@ TEST(MapPreviewSceneTest, ThePreviewCarriesTheSettingsModulesAndNothingWakes) {
   for (Creature* c : crabs) {
     EXPECT_FALSE(c->enabled());
     EXPECT_EQ(c->position(), c->basePosition);
+  }
+}
+
+TEST(MapEnvironmentWaterTest, TheWaterFlowsAtItsSettingsSpeedAndStandsStillOutsideTheSettings) {
+  ASSERT_TRUE(content::environment::Authored());
+  const auto& settings = content::environment::Authored()->settings;
+  auto sets = content::LoadMapSets();
+  ASSERT_TRUE(sets);
+  for (int setting : {0, 2, -1, 7}) {
+    engine::World world;
+    Map* map = world.CreateObject("Map")->AddComponent<Map>();
+    map->mapConfigsManager = *sets;
+    Battlefield drawn = AddBattlefield(world, *map, nullptr);
+    ASSERT_NE(drawn.environment, nullptr);
+    map->Init(0, 2, setting);
+    const engine::Vector2 start = drawn.water->material->mainTextureOffset;
+    for (int i = 0; i < 40; ++i) world.Frame(world.fixedDeltaTime);  // two seconds of steps
+    const engine::Vector2 moved = drawn.water->material->mainTextureOffset - start;
+    engine::Vector2 expected;
+    if (setting >= 0 && setting < static_cast<int>(settings.size()) && settings[static_cast<size_t>(setting)].water)
+      expected = {(*settings[static_cast<size_t>(setting)].water)[0] * 2, (*settings[static_cast<size_t>(setting)].water)[1] * 2};
+    EXPECT_NEAR(moved.x, expected.x, 1e-4f) << "setting " << setting;
+    EXPECT_NEAR(moved.y, expected.y, 1e-4f) << "setting " << setting;
   }
 }
 
