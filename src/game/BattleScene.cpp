@@ -10,6 +10,7 @@
 #include "content/battle/MapTemplates.h"
 #include "content/content_paths.h"
 #include "content/effects/effects_content.h"
+#include "content/models/icon_stages.h"
 #include "content/models/unit_looks.h"
 #include "content/ui/InterfaceRoot.h"
 #include "engine/core/log.h"
@@ -83,6 +84,9 @@ void BuildBattleScene(engine::World& world) {
 
   // Drawn only where there is something to draw on; a headless battle is the same battle.
   if (engine::RenderBackend::Current().hasGpu()) AddBattlefield(world, *map, camera);
+  // The interface's model icons (UnitRenderer::Find), looks like the emitters.
+  if (content::models::Looks() && content::Technologies())
+    content::models::BuildUnitRenderer(world, *content::Technologies());
 }
 
 std::string BattleContentError() {
