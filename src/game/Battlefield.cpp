@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "content/content_paths.h"
+#include "content/environment/EnvironmentContent.h"
 #include "content/tiles/TileModels.h"
 #include "content/tiles/TileSets.h"
 #include "engine/core/log.h"
@@ -122,6 +123,7 @@ Battlefield AddBattlefield(engine::World& world, Map& map, FogOfWarCamera* camer
   map.mapRenderer = b.renderer;
   map.water = b.water;
   map.miniMapController = b.miniMap;
+  b.environment = content::environment::AddMapEnvironment(world, map, b.water);
   if (map.fogController) map.fogController->view = b.fogView;
   // A light of the scene's own layer; the icon stages bring their own for theirs.
   const auto lights = world.FindObjectsOfType<engine::Light>();
