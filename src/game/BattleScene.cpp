@@ -11,6 +11,7 @@
 #include "content/content_paths.h"
 #include "content/effects/effects_content.h"
 #include "content/models/icon_stages.h"
+#include "content/models/explosion_looks.h"
 #include "content/models/unit_looks.h"
 #include "content/ui/InterfaceRoot.h"
 #include "engine/core/log.h"
@@ -71,6 +72,8 @@ void BuildBattleScene(engine::World& world) {
   player->elementsController = elements;
   scenario->playerController = player;
   scenario->factionPrefabs = content::FactionTemplates();
+  // Rockets, flashes and debris are made before the battle, so that a big fight makes none.
+  if (content::models::Looks()) content::models::WarmUpEffects(world);
   scenario->botPrefab = content::OpponentTemplate(&scenario->botsError);
   // Brought in by a configuration that asks for pirates; such a battle is refused when they cannot be made.
   scenario->piratesPrefab = content::PiratesTemplate(content::Directory() / "ai", &scenario->piratesError);
