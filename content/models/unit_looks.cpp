@@ -10,6 +10,7 @@
 #include "content/effects/effects_content.h"
 #include "content/models/faction_colors.h"
 #include "content/models/models.h"
+#include "content/models/unit_views.h"
 #include "content/units/unit_templates.h"
 #include "engine/render/renderer.h"
 #include "map/ControlPoint.h"
@@ -139,8 +140,9 @@ const engine::Template* BuildingExplosion(const Model& model) {
 }
 
 void DressBuilding(engine::GameObject& root, const Model& model, int faction) {
-  Fit(model, root.transform(), faction);
+  Fitted f = Fit(model, root.transform(), faction);
   if (!gLooks) return;
+  DressBuildingView(root, f.schemes, f.all);
   if (auto* b = root.GetComponent<Building>()) b->explosionEffect = BuildingExplosion(model);
   // The turret's lightning; other buildings have no fire animation.
   if (gLooks) effects::DressFireAnimation(root);
@@ -165,7 +167,10 @@ void Wrap(engine::Template& t, void (*dress)(engine::GameObject&, const Model&, 
   };
 }
 
-void DressPlain(engine::GameObject& root, const Model& model, int faction) { Fit(model, root.transform(), faction); }
+void DressDrone(engine::GameObject& root, const Model& model, int faction) {
+  Fitted f = Fit(model, root.transform(), faction);
+  if (gLooks) DressDroneView(root, f.schemes, f.all);
+}
 
 /// Shows a crystal's depletion stage by swapping the mesh of its renderer.
 class CrystalMeshSlot : public engine::Component, public MineralPoint::MeshSlot {
@@ -204,11 +209,12 @@ int FactionOfTemplate(const std::string& templateName) {
 
 void DressUnitTemplates(UnitTemplates& t) {
   for (engine::Template& b : t.buildings) Wrap(b, DressBuilding, ModelName(b.name));
-  Wrap(t.drone, DressPlain, "Drone");
+  Wrap(t.drone, DressDrone, "Drone");
   if (gLooks && t.mechBody.build)
     t.mechBody.build = [build = t.mechBody.build](engine::GameObject& g) {
       build(g);
       if (auto* m = g.GetComponent<Mech>()) m->explosionEffect = &MechExplosion();
+      DressMechBody(g);
     };
   for (engine::Template& p : t.platforms) Wrap(p, DressPlatform, ModelName(p.name));
   for (auto& fitted : t.weapons)
@@ -253,6 +259,7 @@ void DressControlPoint(engine::GameObject& root) {
     beacon->SetMaterial(view->defaultColorScheme);
   }
   view->beaconRenderer = beacon;
+  DressCaptureRing(root, *view);
   point->view = view;
 }
 
