@@ -210,9 +210,11 @@ int FactionOfTemplate(const std::string& templateName) {
 void DressUnitTemplates(UnitTemplates& t) {
   for (engine::Template& b : t.buildings) Wrap(b, DressBuilding, ModelName(b.name));
   Wrap(t.drone, DressDrone, "Drone");
-  if (gLooks && t.mechBody.build)
+  // Looks are read when a body is built: the templates are made once per program.
+  if (t.mechBody.build)
     t.mechBody.build = [build = t.mechBody.build](engine::GameObject& g) {
       build(g);
+      if (!gLooks) return;
       if (auto* m = g.GetComponent<Mech>()) m->explosionEffect = &MechExplosion();
       DressMechBody(g);
     };

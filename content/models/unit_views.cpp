@@ -32,7 +32,7 @@ namespace {
 // --- the looks' figures ---
 constexpr float kCornerSize = 0.5f;       // each selection bracket, world units
 constexpr float kMechFrame = 1.0f;        // the frame of a mech or drone (buildings size theirs)
-constexpr float kHealthOffset = 0.25f;    // strip above half the frame
+constexpr float kHealthOffset = 0.05f;    // strip above half the frame
 const Vector2 kHealthSize{1.2f, 0.2f};
 const Color kHealthColor{0.35f, 0.95f, 0.35f, 1};
 const Color kHealthBack{0, 0, 0, 0.6f};
