@@ -14,6 +14,7 @@
 #include "content/models/explosion_looks.h"
 #include "content/models/faction_colors.h"
 #include "content/models/models.h"
+#include "content/models/unit_views.h"
 #include "content/units/unit_templates.h"
 #include "engine/render/renderer.h"
 #include "map/ControlPoint.h"
@@ -86,8 +87,9 @@ Destruction DestructionOf(const Building& b) {
 }
 
 void DressBuilding(engine::GameObject& root, const Model& model, int faction) {
-  Fit(model, root.transform(), faction);
+  Fitted f = Fit(model, root.transform(), faction);
   if (!gLooks) return;
+  DressBuildingView(root, f.schemes, f.all);
   if (auto* b = root.GetComponent<Building>()) b->explosionEffect = DestructionTemplate(model, DestructionOf(*b));
   // The turret's lightning; other buildings have no fire animation.
   if (gLooks) effects::DressFireAnimation(root);
@@ -113,8 +115,9 @@ void Wrap(engine::Template& t, void (*dress)(engine::GameObject&, const Model&, 
 }
 
 void DressDrone(engine::GameObject& root, const Model& model, int faction) {
-  Fit(model, root.transform(), faction);
+  Fitted f = Fit(model, root.transform(), faction);
   if (!gLooks) return;
+  DressDroneView(root, f.schemes, f.all);
   if (auto* d = root.GetComponent<Drone>()) d->explosionEffect = DestructionTemplate(model, Destruction::Drone);
 }
 
@@ -186,10 +189,13 @@ void DressUnitTemplates(UnitTemplates& t) {
   PrepareDestructions(t);
   for (engine::Template& b : t.buildings) Wrap(b, DressBuilding, ModelName(b.name));
   Wrap(t.drone, DressDrone, "Drone");
-  if (gLooks && t.mechBody.build)
+  // Looks are read when a body is built: the templates are made once per program.
+  if (t.mechBody.build)
     t.mechBody.build = [build = t.mechBody.build](engine::GameObject& g) {
       build(g);
+      if (!gLooks) return;
       if (auto* m = g.GetComponent<Mech>()) m->explosionEffect = &MechDestructionTemplate();
+      DressMechBody(g);
     };
   for (engine::Template& p : t.platforms) Wrap(p, DressPlatform, ModelName(p.name));
   for (auto& fitted : t.weapons)
@@ -234,6 +240,7 @@ void DressControlPoint(engine::GameObject& root) {
     beacon->SetMaterial(view->defaultColorScheme);
   }
   view->beaconRenderer = beacon;
+  DressCaptureRing(root, *view);
   point->view = view;
 }
 
