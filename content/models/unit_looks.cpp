@@ -8,6 +8,7 @@
 #include "battle/units/Mech.h"
 #include "battle/units/MechComponent.h"
 #include "content/effects/effects_content.h"
+#include "content/models/building_looks.h"
 #include "content/models/faction_colors.h"
 #include "content/models/models.h"
 #include "content/units/unit_templates.h"
@@ -152,6 +153,7 @@ void DressCrate(engine::GameObject& root, const Model& model, int faction) {
     crate->schemesRenderers = f.schemes;
     crate->colorSchemes = FactionColors::Default().Materials(Role::Main);
   }
+  if (gLooks) DressCrateLooks(root);
 }
 
 void Wrap(engine::Template& t, void (*dress)(engine::GameObject&, const Model&, int), const std::string& modelName) {
@@ -214,6 +216,7 @@ void DressUnitTemplates(UnitTemplates& t) {
   for (auto& fitted : t.weapons)
     for (engine::Template& w : fitted) Wrap(w, DressWeapon, ModelName(w.name));
   Wrap(t.crate, DressCrate, "Crate");
+  DressRepairs(t);
 }
 
 void DressMineralPoint(engine::GameObject& root) {
