@@ -12,6 +12,7 @@
 #include "battle/units/Turret.h"
 #include "content/effects/effects_content.h"
 #include "content/models/explosion_looks.h"
+#include "content/models/building_looks.h"
 #include "content/models/faction_colors.h"
 #include "content/models/models.h"
 #include "content/models/unit_views.h"
@@ -101,6 +102,7 @@ void DressCrate(engine::GameObject& root, const Model& model, int faction) {
     crate->schemesRenderers = f.schemes;
     crate->colorSchemes = FactionColors::Default().Materials(Role::Main);
   }
+  if (gLooks) DressCrateLooks(root);
 }
 
 void Wrap(engine::Template& t, void (*dress)(engine::GameObject&, const Model&, int), const std::string& modelName) {
@@ -201,6 +203,7 @@ void DressUnitTemplates(UnitTemplates& t) {
   for (auto& fitted : t.weapons)
     for (engine::Template& w : fitted) Wrap(w, DressWeapon, ModelName(w.name));
   Wrap(t.crate, DressCrate, "Crate");
+  DressRepairs(t);
 }
 
 void DressMineralPoint(engine::GameObject& root) {

@@ -252,6 +252,25 @@ struct CrateSettings {
   }
 };
 
+/// The drones a building under repair shows.
+struct RepairDroneSettings {
+  /// Upward component of the hover direction, and the hover distance from the point.
+  float repairHeightRatio = 1;
+  float repairDistance = 1;
+  /// Seconds spent on one point.
+  float minRepairTime = 1;
+  float maxRepairTime = 3;
+  float speed = 3;
+  template <class V> void Fields(V& v) {
+    using engine::json::Range;
+    v("repairHeightRatio", repairHeightRatio, Range(0, 10));
+    v("repairDistance", repairDistance, Range(0, 10));
+    v("minRepairTime", minRepairTime, Range(0, 60));
+    v("maxRepairTime", maxRepairTime, Range(0, 60));
+    v("speed", speed, Range(0.1, 100));
+  }
+};
+
 struct UnitSettings {
   DroneSettings drone;
   BuildingSettings buildings;
@@ -261,6 +280,7 @@ struct UnitSettings {
   std::vector<WeaponSettings> weapons;
   WeaponSettings defaultWeapon;
   CrateSettings crate;
+  RepairDroneSettings repairDrone;
   template <class V> void Fields(V& v) {
     v("drone", drone);
     v("buildings", buildings);
@@ -269,13 +289,15 @@ struct UnitSettings {
     v("weapons", weapons);
     v("defaultWeapon", defaultWeapon);
     v("crate", crate);
+    v("repairDrone", repairDrone);
   }
 
   /// The settings of a weapon technology by its name.
   const WeaponSettings& Weapon(std::string_view technologyName) const;
 
   /// From JSON text, strictly; false and "source: field why" when refused.
-  /// Beyond the fields' ranges: weapon names are unique, the crate opens before it finishes.
+  /// Beyond the fields' ranges: weapon names are unique, the crate opens before it finishes,
+  /// a repair drone's shortest time is not above its longest.
   static bool Parse(std::string_view text, UnitSettings& settings, const std::string& source, std::string* error);
   static bool Load(const std::filesystem::path& file, UnitSettings& settings, std::string* error);
 };

@@ -267,6 +267,10 @@ TEST(UnitSettings, BrokenSettingsAreRefusedNamingTheField) {
        "units.json: buildings.repairPoints must hold 1 to 16 items"},
       {[](auto& j) { j["platforms"]["groundPivots"][1] = 1e30; },
        "units.json: platforms.groundPivots[1] must be from 0 to 10"},
+      // A repair drone of speed 0 never reaches its point.
+      {[](auto& j) { j["repairDrone"]["speed"] = 0; }, "units.json: repairDrone.speed must be from 0.1 to 100"},
+      {[](auto& j) { j["repairDrone"]["minRepairTime"] = 4; },
+       "units.json: repairDrone.minRepairTime must not be above repairDrone.maxRepairTime"},
   };
   content::UnitSettings shipped;
   std::string error;
