@@ -247,4 +247,8 @@ void DressControlPoint(engine::GameObject& root) {
   point->view = view;
 }
 
+void DressRallyPoint(engine::GameObject& root, int faction) {
+  if (const Model* model = Find("RallyPoint")) Fit(*model, root.transform(), faction);
+}
+
 }  // namespace content::models

@@ -13,6 +13,7 @@
 #include "content/models/icon_stages.h"
 #include "content/models/explosion_looks.h"
 #include "content/models/unit_looks.h"
+#include "content/ui/BattleHud.h"
 #include "content/ui/InterfaceRoot.h"
 #include "engine/core/log.h"
 #include "engine/render/render_backend.h"
@@ -22,7 +23,9 @@
 #include "map/Map.h"
 #include "player/DynamicCamera.h"
 #include "player/InteractiveElementsController.h"
+#include "player/MiniMapCursor.h"
 #include "player/PlayerController.h"
+#include "player/RallyPoint.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -47,12 +50,9 @@ void BuildBattleScene(engine::World& world) {
   world.CreateObject("HitController")->AddComponent<HitController>();
   // The battlefield's gestures come from a recogniser behind every button of the
   // interface; it is there before the first unit registers with it.
+  // The HUD carries it; a battle with a human player is the same drawn or headless.
   UIManager* ui = content::ui::BuildInterfaceRoot(world);
-  engine::GameObject* picker = world.CreateObject("InteractiveElementsController", &ui->transform());
-  picker->SetLayer(UIElement::UI_LAYER);
-  picker->transform().SetLocalPosition({0, 0, 9});  // behind everything else of the interface
-  auto* elements = picker->AddComponent<InteractiveElementsController>();
-  elements->size = {100000, 100000};  // the whole screen, whatever its size
+  const content::ui::BattleInterface hud = content::ui::BuildBattleInterface(&ui->transform());
 
   world.CreateObject("CameraBorder")->AddComponent<CameraBorder>();
   auto* camera = world.CreateObject("DynamicCamera")->AddComponent<DynamicCamera>();
@@ -67,9 +67,16 @@ void BuildBattleScene(engine::World& world) {
 
   auto* scenario = world.CreateObject("Scenario")->AddComponent<SinglePlayerScenario>();
   scenario->map = map;
-  auto* player = world.CreateObject("PlayerController", &scenario->transform())->AddComponent<PlayerController>();
+  // The controller rides the camera rig: the rally-point button searches around the view's centre.
+  auto* player = world.CreateObject("PlayerController", &camera->transform())->AddComponent<PlayerController>();
   player->dynamicCamera = camera;
-  player->elementsController = elements;
+  player->hudRef = hud.hud;
+  player->miniMapCursor = hud.miniMapCursor;
+  if (hud.miniMapCursor) hud.miniMapCursor->camera = camera;
+  static const engine::Template rallyPoint{"RallyPoint", [](engine::GameObject& g) {
+                                             g.AddComponent<RallyPoint>()->dress = content::models::DressRallyPoint;
+                                           }};
+  player->rallyPointPrefab = &rallyPoint;
   scenario->playerController = player;
   scenario->factionPrefabs = content::FactionTemplates();
   // Rockets, flashes and debris are made before the battle, so that a big fight makes none.
