@@ -10,7 +10,8 @@
 // --icons draws instead every icon the two icon stages render (the battle's
 // buildings, mechs and rally point, then the menu's technologies), each a
 // render texture of its own shown over a checkerboard, so that what the
-// transparent background lets through shows.
+// transparent background lets through shows. --bars draws the world-space
+// progress bars instead: rings and strips at several progress values.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "content/models/icon_stages.h"
 #include "content/models/models.h"
 #include "engine/render/renderer.h"
+#include "foundation/ProgressBar.h"
 #include "offscreen.h"
 #include "presentation/ModelIcons.h"
 
@@ -32,7 +34,7 @@ namespace models = content::models;
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: model-sheet --out FILE.png [--faction N] [--list] [--icons]\n");
+  std::fprintf(stderr, "usage: model-sheet --out FILE.png [--faction N] [--list] [--icons | --bars]\n");
   return 2;
 }
 
@@ -142,12 +144,98 @@ int DrawIcons(const std::string& out, int faction) {
   return 0;
 }
 
+/// Rings and strips at progress 0, 0.25, 0.5, 0.75 and 1 (and 1.2, clamped), a
+/// ring of 240 degrees and the strip's frame quad, over a dark ground.
+int DrawBars(const std::string& out) {
+  constexpr int kCell = 160, kColumns = 6, kTitle = 40, kRows = 4;
+  const int width = kCell * kColumns, height = kCell * kRows + kTitle;
+  tools::Offscreen screen;
+  if (!screen.Open("model-sheet", width, height)) return 1;
+  World world;
+  RenderSystem system;
+  // One world unit per 100 pixels, looking along +z.
+  GameObject* camObj = world.CreateObject("Camera");
+  camObj->transform().SetPosition({0, 0, -10});
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = static_cast<float>(height) / 200;
+  cam->backgroundColor = {0.17f, 0.19f, 0.22f, 1};
+  cam->cullingMask = 1u;
+  tools::InterfaceCamera(world, width, height);
+  tools::Label(world, "Ironfield world-space progress bars (rings: filled black from the top, clockwise; strips: "
+               "empty red from the left)", 12, static_cast<float>(height - kTitle / 2), 16, Color::white(),
+               TextAnchor::MiddleLeft);
+  auto material = std::make_shared<Material>(ShaderKind::Unlit);
+  auto place = [&](int col, int row) {
+    const float u = (static_cast<float>(col) + 0.5f) * kCell;
+    const float v = static_cast<float>(height - kTitle) - (static_cast<float>(row) + 0.5f) * kCell;
+    return std::pair{Vector3{(u - width / 2.0f) / 100, (v + 10 - height / 2.0f) / 100, 0}, Vector2{u, v - kCell / 2.0f + 14}};
+  };
+  auto bar = [&](const std::string& name, Vector3 at) {
+    GameObject* o = world.CreateObject(name);
+    o->SetActive(false);
+    o->transform().SetPosition(at);
+    o->AddComponent<MeshFilter>();
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(material);
+    return std::pair{o, r};
+  };
+  const float progress[kColumns] = {0, 0.25f, 0.5f, 0.75f, 1, 1.2f};
+  char text[64];
+  for (int c = 0; c < kColumns; ++c) {
+    for (int row = 0; row < 2; ++row) {
+      auto [at, label] = place(c, row);
+      auto [o, r] = bar("Ring", at);
+      auto* ring = o->AddComponent<DynamicCircleBar>();
+      ring->barRenderer = r;
+      ring->radius = 0.55f;
+      ring->height = 0.18f;
+      ring->secondColor = {0.1f, 0.1f, 0.1f, 1};
+      if (row == 1) {
+        ring->arcAngle = 240;
+        ring->segments = 12;
+        ring->firstColor = {0.95f, 0.8f, 0.3f, 1};
+      }
+      o->SetActive(true);
+      ring->SetProgress(progress[c]);
+      std::snprintf(text, sizeof text, row ? "ring 240 deg, 12: %.2f" : "ring 16: %.2f", progress[c]);
+      tools::Label(world, text, label.x, label.y, 13, {0.9f, 0.9f, 0.9f, 1});
+    }
+    for (int row = 2; row < 4; ++row) {
+      auto [at, label] = place(c, row);
+      if (row == 3) {
+        // The frame quad the strip could sit on, behind it.
+        GameObject* f = world.CreateObject("Frame");
+        f->transform().SetPosition(at + Vector3{0, 0, 0.5f});
+        f->AddComponent<MeshFilter>()->sharedMesh =
+            DynamicLinearBar::CreateBorderMesh({1.3f, 0.5f}, Vector3::zero(), {0.05f, 0.05f, 0.05f, 1});
+        f->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+      }
+      auto [o, r] = bar("Strip", at);
+      auto* strip = o->AddComponent<DynamicLinearBar>();
+      strip->barSize = {1.2f, 0.35f};
+      if (row == 3) strip->segments = 3;
+      o->SetActive(true);
+      strip->SetProgress(progress[c]);
+      std::snprintf(text, sizeof text, "strip %d: %.2f", strip->segments, progress[c]);
+      tools::Label(world, text, label.x, label.y, 13, {0.9f, 0.9f, 0.9f, 1});
+    }
+  }
+  system.Render();
+  if (!RenderSystem::CaptureScreenshot(out)) {
+    std::fprintf(stderr, "model-sheet: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  std::printf("model-sheet: wrote the bars to %s (%d x %d)\n", out.c_str(), width, height);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string out;
   int faction = 0;
-  bool list = false, iconSheet = false;
+  bool list = false, iconSheet = false, bars = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) {
@@ -158,6 +246,8 @@ int main(int argc, char** argv) {
       list = true;
     } else if (a == "--icons") {
       iconSheet = true;
+    } else if (a == "--bars") {
+      bars = true;
     } else {
       return Usage();
     }
@@ -171,6 +261,7 @@ int main(int argc, char** argv) {
   if (list) List(colors);
   if (out.empty()) return 0;
   if (iconSheet) return DrawIcons(out, faction);
+  if (bars) return DrawBars(out);
 
   const std::vector<std::string>& names = models::Names();
   constexpr int kCell = 190, kColumns = 9, kSwatchBand = 120, kTitle = 40;
