@@ -42,7 +42,7 @@ template <class V> void ExplosionLook::Fields(V& v) {
 
 template <class V> void ExplosionLooks::Pool::Fields(V& v) {
   v("rockets", rockets, Range(0, 2000));
-  v("flashes", flashes, Range(0, 500));
+  v("mechs", mechs, Range(0, 500));
   v("destructions", destructions, Range(0, 200));
   v("debris", debris, Range(0, 200));
 }
@@ -134,6 +134,7 @@ struct FireballRecord {
 struct FlashRecord {
   std::string name, sound;
   float volume = 1, delay = 1;
+  int pool = 0;
   std::vector<float> pitch{1, 1};
   FireballRecord fireball;
   template <class V> void Fields(V& v) {
@@ -142,6 +143,7 @@ struct FlashRecord {
     v("volume", volume, Range(0, 1));
     v("pitch", pitch, Range(0.1, 4).Items(2, 2));
     v("delay", delay, Range(0, 60));
+    v("pool", pool, Range(0, 2000));
     v("fireball", fireball);
   }
 };
@@ -382,6 +384,13 @@ std::vector<const engine::Template*> FlashTemplates() {
   if (Files().explosions)
     for (const FlashRecord& r : Files().explosions->flashes) out.push_back(FlashTemplate(r.name));
   return out;
+}
+
+int FlashPool(const std::string& name) {
+  if (Files().explosions)
+    for (const FlashRecord& r : Files().explosions->flashes)
+      if (r.name == name) return r.pool;
+  return 0;
 }
 
 void DressShotSounds(engine::GameObject& root) {

@@ -38,11 +38,11 @@ struct ExplosionLooks {
   ExplosionLook building, lab, turret, drone, mech, component;
   /// The six kinds by name (the pool is read beside them).
   template <class V> void Fields(V& v);
-  /// Instances made before the battle: of the rocket, of each flash, of each
-  /// destruction template (buildings, labs, turrets, drones, mechs) and of each
-  /// mech component's debris.
+  /// Instances made before the battle: of the rocket, of the mech's own
+  /// destruction, of each other destruction template (buildings, labs, turrets,
+  /// drones) and of each mech component's debris; each flash has its own.
   struct Pool {
-    int rockets = 0, flashes = 0, destructions = 0, debris = 0;
+    int rockets = 0, mechs = 0, destructions = 0, debris = 0;
     template <class V> void Fields(V& v);
   } pool;
 };
@@ -53,6 +53,8 @@ const ExplosionLooks& Explosions();
 const engine::Template* FlashTemplate(const std::string& name);
 /// Every flash of explosions.json (the rocket's burst among them).
 std::vector<const engine::Template*> FlashTemplates();
+/// The instances of that flash made before the battle; 0 for none or an unknown one.
+int FlashPool(const std::string& name);
 
 /// Gives the fire animations under root their sound sources and clips:
 /// projectile weapons their sources in turn, beams their loop and start curves,

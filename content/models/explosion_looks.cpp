@@ -148,8 +148,13 @@ void WarmUpEffects(engine::World& world) {
     b->count = count;
   };
   add("Rockets", {&effects::RocketTemplate()}, pool.rockets);
-  add("Flashes", effects::FlashTemplates(), pool.flashes);
-  add("Destructions", Destructions(), pool.destructions);
+  for (const engine::Template* flash : effects::FlashTemplates())
+    add(flash->name.c_str(), {flash}, effects::FlashPool(flash->name));
+  std::vector<const engine::Template*> others;
+  for (const engine::Template* t : Destructions())
+    if (t != &MechDestructionTemplate()) others.push_back(t);
+  add("Mechs", {&MechDestructionTemplate()}, pool.mechs);
+  add("Destructions", others, pool.destructions);
   add("Debris", Debris(), pool.debris);
 }
 
