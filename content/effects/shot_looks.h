@@ -19,6 +19,10 @@ namespace content::effects {
 /// How one kind of debris flies.
 struct DebrisLook {
   float minForce = 0.1f, maxForce = 2, explosionRange = 1, rotateForce = 10, randomizeDirectionRate = 0;
+  /// Where the pieces are pushed from, in the group's frame ([x, y, z] each); none: its centre.
+  std::vector<std::vector<float>> explosionPoints;
+  /// The floor the pieces come to rest on, as a height in the group's frame.
+  float groundHeight = 0;
   template <class V> void Fields(V& v);
   void Apply(ExplosionParticleSystem& system) const;
 };
@@ -60,8 +64,8 @@ int FlashPool(const std::string& name);
 /// projectile weapons their sources in turn, beams their loop and start curves,
 /// a salvo's rocket is dressed by RocketTemplate.
 void DressShotSounds(engine::GameObject& root);
-/// The rocket's flight sound and its burst, onto a rocket's root.
-void DressRocketSound(engine::GameObject& root);
+/// The rocket's body, its flight sound and its burst, onto a rocket's root.
+void DressRocket(engine::GameObject& root);
 
 /// Reads text as shots.json or explosions.json is read; false and "source: field why" when refused.
 bool CheckShots(const std::string& text, const std::string& source, std::string* error);

@@ -87,7 +87,7 @@ void BuildDestruction(engine::GameObject& g, const Model& model, Destruction kin
       gun->transform().SetLocalPosition(at);
       e->weaponTransform = &gun->transform();
       if (auto* s = Pieces(model, gun->transform(), look.debris, "Head", "GunDebris")) {
-        s->groundHeight = -at.y;
+        s->groundHeight = look.debris.groundHeight - at.y;
         e->explosionParticleSystems.push_back(s);
       }
       return;

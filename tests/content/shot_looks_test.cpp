@@ -180,7 +180,7 @@ TEST_F(ShotLooksTest, DronesAndTurretsBreakIntoTheirPiecesAndTheGunFallsFromWher
     ExplosionParticleSystem* gun = e->explosionParticleSystems[1];
     EXPECT_GT(gun->transform().childCount(), 0);
     // The gun's pieces rest on the ground under it, not at its height.
-    EXPECT_NEAR(e->weaponTransform->localPosition().y + gun->groundHeight, 0, 1e-4f);
+    EXPECT_NEAR(e->weaponTransform->localPosition().y + gun->groundHeight, content::effects::Explosions().turret.debris.groundHeight, 1e-4f);
     turret->weaponElement->SetRotation(engine::Quaternion::Euler(0, 75, 0));
     e->Play(*turret);
     EXPECT_LT(engine::Vector3::Angle(e->weaponTransform->forward(), turret->weaponElement->forward()), 0.1f);
