@@ -22,6 +22,7 @@
 #include "battle/faction/Faction.h"
 #include "battle/faction/FactionConstructor.h"
 #include "battle/scenario/SinglePlayerScenario.h"
+#include "player/PlayerController.h"
 #include "battle/technology/TechnologyTree.h"
 #include "battle/units/Building.h"
 #include "battle/units/Mech.h"
@@ -312,7 +313,11 @@ class StagedBattle {
     RegisterScenes(world);
     world.LoadSceneNow("Map");
     // The stage commands every unit: the corporations get controllers that do nothing of their own.
-    if (SinglePlayerScenario* s = FindBattleScenario()) s->botPrefab = nullptr;
+    if (SinglePlayerScenario* s = FindBattleScenario()) {
+      s->botPrefab = nullptr;
+      // The player's side starts with the stage's mechs only, not with the default one.
+      if (auto* player = dynamic_cast<PlayerController*>(s->playerController)) player->spawnDefaultMech = false;
+    }
     // The battlefield drawn: a scene with a screen brings its own, else it is added
     // here, so the null renderer's figures count the tiles, the water and the fog.
     camera_ = world.FindObjectOfType<DynamicCamera>();

@@ -67,7 +67,8 @@ Vector3 BuildingRepairController::GetNextRepairPoint() {
   if (activePoints.empty()) activePoints = points;
   // A building authored without repair points has only its centre to offer.
   if (activePoints.empty()) return Vector3::zero();
-  int index = engine::Random::Range(0, static_cast<int>(activePoints.size()));
+  // Only the drones ask, at moments their flight decides: the draw is theirs, not the battle's.
+  int index = engine::Random::Visual().Range(0, static_cast<int>(activePoints.size()));
   Vector3 point = activePoints[static_cast<size_t>(index)];
   activePoints.erase(activePoints.begin() + index);
   return point;

@@ -13,6 +13,7 @@
 #include "battle/technology/TurretTechnology.h"
 #include "battle/units/UnitPresentation.h"
 #include "battle/units_fixture.h"
+#include "engine/core/random.h"
 
 using engine::Vector3;
 using MechOrder = FactionOrderManager::MechOrder;
@@ -422,7 +423,10 @@ TEST_F(BuildingsTest, RepairDronesVisitEveryPointOncePerCycle) {
   ASSERT_EQ(drones.size(), 2u);
   auto* first = static_cast<NoteDrone*>(drones[0]);
   auto* second = static_cast<NoteDrone*>(drones[1]);
+  // The drones' points are theirs: asking for one leaves the battle's generator alone.
+  engine::RandomGenerator before = engine::Random::Shared();
   first->done(first);
+  EXPECT_EQ(engine::Random::Shared().NextU32(), before.NextU32());
   std::vector<Vector3> cycle{first->tasks[0], second->tasks[0], first->tasks[1]};
   for (const Vector3& p : b->repairController->points)
     EXPECT_EQ(std::count(cycle.begin(), cycle.end(), p), 1) << engine::ToString(p);
