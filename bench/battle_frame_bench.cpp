@@ -6,6 +6,11 @@
 // frame); with the GL renderer at 1280 x 720 it adds what the driver costs
 // (llvmpipe rasterises on the CPU here). The mechs march leaving their marks,
 // so the effects library's emitters are in the frame too (live_particles).
+// Every mech stands selected and every bar shows its health strip as if its unit
+// were damaged (the bars only, the battle is left as it is), so each of the
+// 200 mechs and 20 buildings draws its frame and strip (bars_framed,
+// strips_shown); the minimap camera draws the units' markers into the texture
+// the interface shows.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,7 +19,10 @@
 #include "engine/app/application.h"
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_renderer.h"
+#include "map/MiniMapController.h"
 #include "presentation/EffectsLibrary.h"
+#include "presentation/UnitStatusBar.h"
+#include "ui/UIWorldMarkers.h"
 #include "support/staged_battle.h"
 
 namespace {
@@ -38,6 +46,23 @@ void Measure(benchmark::State& state, engine::RenderBackend& backend) {
     }
     battle.AddCamera(state.range(0) == 1);
     battle.Run(stage.seconds);
+    if (auto* miniMap = battle.world.FindObjectOfType<MiniMapController>())
+      miniMap->SetRenderTexture(std::make_shared<engine::RenderTexture>(256));
+    int framed = 0, strips = 0;
+    for (Faction* f : battle.scenario->factions)
+      for (Unit* u : f->units())
+        if (auto* mech = dynamic_cast<Mech*>(u)) mech->SetSelect(true);
+    for (Faction* f : battle.scenario->factions)
+      for (Unit* u : f->units()) {
+        UnitStatusBarView* seam = nullptr;
+        if (auto* b = dynamic_cast<Building*>(u)) seam = b->statusBar();
+        if (auto* m = dynamic_cast<Mech*>(u)) seam = m->statusBar();
+        if (auto* bar = dynamic_cast<UnitStatusBar*>(seam)) {
+          bar->SetStatus(0.5f);
+          framed += bar->selection && bar->selection->gameObject().activeSelf();
+          strips += bar->healthBar && bar->healthBar->gameObject().activeSelf();
+        }
+      }
     battle.EnableRendering();
     int maxCalls = 0;
     double calls = 0, particles = 0;
@@ -58,6 +83,8 @@ void Measure(benchmark::State& state, engine::RenderBackend& backend) {
     state.counters["live_particles"] = frames ? particles / static_cast<double>(frames) : 0;
     state.counters["mechs_placed"] = battle.mechsPlaced;
     state.counters["mechs_left"] = mechs;
+    state.counters["bars_framed"] = framed;
+    state.counters["strips_shown"] = strips;
   }
   engine::RenderBackend::SetCurrent(nullptr);
 }
