@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/units/Building.h"
+#include "battle/units/BuildingRepairController.h"
 #include "battle/technology/BuildingTechnology.h"
 #include "battle/faction/Faction.h"
 #include "battle/faction/FactionConstructor.h"
@@ -28,6 +29,12 @@ struct ScriptedCorporation : BotController {
   int mechsLost = 0;
   /// Set by a test: orders take the weapons in turn instead of the first alone.
   static inline bool everyWeapon = false;
+  /// Set by a test: buildings drop in their crates, and damaged buildings are repaired.
+  static inline bool crates = false;
+  static inline bool repairs = false;
+  /// Repairs started, and repair drones they sent out (only drawn battles send any).
+  static inline int repairsStarted = 0;
+  static inline int repairDronesSent = 0;
   int mechsOrdered = 0;
   std::vector<bool> told;
 
@@ -49,6 +56,7 @@ struct ScriptedCorporation : BotController {
     if (faction()->availableSupply() < 2 && faction()->supplyLimit() < faction()->maxSupply) Build(Building::Type::Depot);
     OrderMechs();
     Command();
+    if (repairs) Repair();
   }
 
  private:
@@ -68,8 +76,18 @@ struct ScriptedCorporation : BotController {
       if (!map()->CheckBuildingLocation(b->location, home->zone(), Map::BUILDING_RANGE)) continue;
       if (Map::Point::Distance(b->location, map()->WorldToMapPoint(home->position())) < 3) continue;
       faction()->Payment(tech->price);
-      faction()->constructor->ConstructBuilding(type, map()->MapToWorldPoint(b->location, true), false);
+      faction()->constructor->ConstructBuilding(type, map()->MapToWorldPoint(b->location, true), crates);
       return;
+    }
+  }
+  void Repair() {
+    for (Unit* u : faction()->units()) {
+      auto* b = dynamic_cast<Building*>(u);
+      if (!b || !b->alive() || b->isRepairing() || b->heathRate() > 0.9f || !b->repairController) continue;
+      b->Repair();
+      if (!b->isRepairing()) continue;
+      ++repairsStarted;
+      repairDronesSent += static_cast<int>(b->repairController->repairDrones().size());
     }
   }
   void OrderMechs() {
