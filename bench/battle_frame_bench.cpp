@@ -20,6 +20,7 @@
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_renderer.h"
 #include "map/MiniMapController.h"
+#include "battle/units/BuildingRepairController.h"
 #include "presentation/EffectsLibrary.h"
 #include "presentation/UnitStatusBar.h"
 #include "ui/UIWorldMarkers.h"
@@ -27,12 +28,12 @@
 
 namespace {
 
-std::string StagePath() { return std::string(IRONFIELD_STAGES_DIR) + "/battle_frame.json"; }
+std::string StagePath(const char* name = "battle_frame") { return std::string(IRONFIELD_STAGES_DIR) + "/" + name + ".json"; }
 
-void Measure(benchmark::State& state, engine::RenderBackend& backend) {
+void Measure(benchmark::State& state, engine::RenderBackend& backend, const char* stageName = "battle_frame") {
   staged::Stage stage;
   std::string error;
-  if (!staged::LoadStage(StagePath(), stage, &error)) {
+  if (!staged::LoadStage(StagePath(stageName), stage, &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -75,9 +76,14 @@ void Measure(benchmark::State& state, engine::RenderBackend& backend) {
       if (library) particles += library->liveParticles();
       ++frames;
     }
-    int mechs = 0;
+    int mechs = 0, drones = 0;
     for (Faction* f : battle.scenario->factions)
-      for (Unit* u : f->units()) mechs += dynamic_cast<Mech*>(u) ? 1 : 0;
+      for (Unit* u : f->units()) {
+        mechs += dynamic_cast<Mech*>(u) ? 1 : 0;
+        if (auto* b = dynamic_cast<Building*>(u); b && b->repairController)
+          drones += static_cast<int>(b->repairController->repairDrones().size());
+      }
+    state.counters["repair_drones"] = drones;
     state.counters["draw_calls"] = frames ? calls / static_cast<double>(frames) : 0;
     state.counters["draw_calls_max"] = maxCalls;
     state.counters["live_particles"] = frames ? particles / static_cast<double>(frames) : 0;
@@ -96,7 +102,7 @@ void BattleFrameNull(benchmark::State& state) {
 // Arg 0: the stage's camera over one base; 1: the whole battlefield in view.
 BENCHMARK(BattleFrameNull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-void BattleFrameGl(benchmark::State& state) {
+void MeasureGl(benchmark::State& state, const char* stageName) {
   engine::GlDevice::Options o;
   o.hidden = true;
   o.width = 1280;
@@ -109,8 +115,21 @@ void BattleFrameGl(benchmark::State& state) {
   }
   engine::Screen::SetSize(1280, 720);
   engine::GlRenderer gl(device.get());
-  Measure(state, gl);
+  Measure(state, gl, stageName);
 }
+void BattleFrameGl(benchmark::State& state) { MeasureGl(state, "battle_frame"); }
 BENCHMARK(BattleFrameGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// The same battle while the bases build and mend (battle_frame_building.json):
+// the measured second holds crates falling, landing and opening, and the
+// repair drones at work. Arg as above.
+void BattleFrameBuildingNull(benchmark::State& state) {
+  engine::NullRenderer null;
+  Measure(state, null, "battle_frame_building");
+}
+BENCHMARK(BattleFrameBuildingNull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BattleFrameBuildingGl(benchmark::State& state) { MeasureGl(state, "battle_frame_building"); }
+BENCHMARK(BattleFrameBuildingGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/units/Building.h"
+#include "battle/units/BuildingRepairController.h"
 #include "battle/technology/BuildingTechnology.h"
 #include "battle/faction/Faction.h"
 #include "battle/faction/FactionConstructor.h"
@@ -32,6 +33,12 @@ struct ScriptedCorporation : BotController {
   /// Set by a test: orders take every open design (platform and weapon) in turn, and an airport
   /// is built for the aircraft.
   static inline bool everyDesign = false;
+  /// Set by a test: buildings drop in their crates, and damaged buildings are repaired.
+  static inline bool crates = false;
+  static inline bool repairs = false;
+  /// Repairs started, and repair drones they sent out (only drawn battles send any).
+  static inline int repairsStarted = 0;
+  static inline int repairDronesSent = 0;
   int mechsOrdered = 0;
   std::vector<bool> told;
 
@@ -54,6 +61,7 @@ struct ScriptedCorporation : BotController {
     if (faction()->availableSupply() < 2 && faction()->supplyLimit() < faction()->maxSupply) Build(Building::Type::Depot);
     OrderMechs();
     Command();
+    if (repairs) Repair();
   }
 
  private:
@@ -73,7 +81,7 @@ struct ScriptedCorporation : BotController {
       if (!map()->CheckBuildingLocation(b->location, home->zone(), Map::BUILDING_RANGE)) continue;
       if (Map::Point::Distance(b->location, map()->WorldToMapPoint(home->position())) < 3) continue;
       faction()->Payment(tech->price);
-      faction()->constructor->ConstructBuilding(type, map()->MapToWorldPoint(b->location, true), false);
+      faction()->constructor->ConstructBuilding(type, map()->MapToWorldPoint(b->location, true), crates);
       return;
     }
   }
@@ -82,6 +90,16 @@ struct ScriptedCorporation : BotController {
       if (auto* b = dynamic_cast<Building*>(u); b && b->technology && b->technology->index == static_cast<int>(type))
         return true;
     return false;
+  }
+  void Repair() {
+    for (Unit* u : faction()->units()) {
+      auto* b = dynamic_cast<Building*>(u);
+      if (!b || !b->alive() || b->isRepairing() || b->heathRate() > 0.9f || !b->repairController) continue;
+      b->Repair();
+      if (!b->isRepairing()) continue;
+      ++repairsStarted;
+      repairDronesSent += static_cast<int>(b->repairController->repairDrones().size());
+    }
   }
   void OrderMechs() {
     FactionOrderManager& orders = *faction()->orderManager;

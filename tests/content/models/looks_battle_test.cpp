@@ -22,27 +22,38 @@ struct Outcome {
   std::string summary;
   uint32_t next = 0;
   int mechsBuilt = 0;
+  int buildingsLost = 0, repairs = 0, repairDrones = 0;
 };
 
 /// Runs the battle and puts the switches back.
 Outcome Run(const HeadlessBattle& battle) {
   Outcome out;
   BattleSummary s = battle.Run();
-  for (const auto& f : s.factions) out.mechsBuilt += f.statistics.units;
+  using scripted::ScriptedCorporation;
+  for (const auto& f : s.factions) {
+    out.mechsBuilt += f.statistics.units;
+    out.buildingsLost += f.statistics.structures - f.buildings;
+  }
   s.wallTime = 0;
   out.summary = engine::json::ToJson(s);
   out.next = engine::Random::Shared().NextU32();
+  out.repairs = ScriptedCorporation::repairsStarted;
+  out.repairDrones = ScriptedCorporation::repairDronesSent;
   content::models::SetLooks(true);
-  scripted::ScriptedCorporation::everyWeapon = false;
-  scripted::ScriptedCorporation::everyDesign = false;
+  ScriptedCorporation::everyWeapon = ScriptedCorporation::everyDesign = false;
+  ScriptedCorporation::crates = ScriptedCorporation::repairs = false;
   return out;
 }
 
-Outcome Fight(bool looks, bool everyWeapon = false) {
+Outcome Fight(bool looks, bool everyWeapon = false, bool building = false) {
+  using scripted::ScriptedCorporation;
   content::models::SetLooks(looks);
-  scripted::ScriptedCorporation::everyWeapon = everyWeapon;
+  ScriptedCorporation::everyWeapon = everyWeapon;
+  ScriptedCorporation::crates = building;
+  ScriptedCorporation::repairs = building;
+  ScriptedCorporation::repairsStarted = ScriptedCorporation::repairDronesSent = 0;
   HeadlessBattle battle = scripted::Duel(5);
-  battle.maxMinutes = 4;
+  battle.maxMinutes = building ? 8 : 4;
   return Run(battle);
 }
 
@@ -107,6 +118,19 @@ TEST(LooksBattleTest, EveryWeaponWithRocketsAndPlasmaEndsAlikeWithOrWithoutLooks
   EXPECT_GT(shown.rockets, 0u) << "salvos flew";
   EXPECT_GT(shown.plasma, 0) << "the pirates' plasma flew";
   EXPECT_GT(shown.beams, 0) << "lasers and lightning shone";
+}
+
+TEST(LooksBattleTest, ABattleOfCratesRepairsAndFallenBuildingsIsTheSameWithLooks) {
+  // Crates open on their clips, repair drones draw their points and times: none of it is the battle's.
+  const Outcome plain = Fight(false, false, true);
+  const Outcome drawn = Fight(true, false, true);
+  EXPECT_EQ(plain.summary, drawn.summary);
+  EXPECT_EQ(plain.next, drawn.next) << "the looks drew from the shared generator";
+  EXPECT_GT(drawn.repairs, 0);
+  EXPECT_EQ(plain.repairs, drawn.repairs);
+  EXPECT_EQ(plain.repairDrones, 0) << "a headless repair flies no drones";
+  EXPECT_GT(drawn.repairDrones, 0);
+  EXPECT_GT(drawn.buildingsLost, 0) << "buildings fall too";
 }
 
 }  // namespace
