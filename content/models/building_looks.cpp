@@ -111,7 +111,7 @@ ParticleEffect* AddSparks(engine::GameObject& root) {
   p->loop = true;
   p->startLifetime = 0.35f;
   p->startSpeed = 2.2f;
-  p->startSize = 0.07f;
+  p->startSize = 0.1f;
   p->startColor = {1.0f, 0.85f, 0.5f, 1.0f};
   p->gravityModifier = 0.4f;
   p->maxParticles = 60;
@@ -162,8 +162,8 @@ void DressRepairDrone(engine::GameObject& root) {
   drone->lazer = beam->GetComponent<LaserEffect>();
   if (drone->lazer) {
     // A thin cutting beam, not a weapon's.
-    drone->lazer->startWidth = 0.07f;
-    drone->lazer->endWidth = 0.04f;
+    drone->lazer->startWidth = 0.1f;
+    drone->lazer->endWidth = 0.06f;
     drone->lazer->color = {0.45f, 0.9f, 1.0f, 1.0f};
   }
   drone->effect = AddSparks(root);
