@@ -54,6 +54,9 @@ struct Cell {
   int x = 0, y = 0;
 };
 
+/// The pirates' faction id in a stage.
+constexpr int PIRATES = 4;
+
 struct Stage {
   int size = 0, setting = 0;
   uint32_t seed = 1;
@@ -86,6 +89,8 @@ struct Stage {
   float seconds = 0;
   /// Off: the fog of war is not drawn (a lineup to look at, drawn before anyone has looked around).
   bool fog = true;
+  /// The pirates join (faction 4): their units stand by cells counted from a corporation's base ("of").
+  bool pirates = false;
   /// The camera looks at this cell (from the base of lookFaction when set) ...
   Cell lookAt;
   int lookFaction = -1;
@@ -186,7 +191,8 @@ inline bool ParseStage(const std::string& text, const std::string& file, Stage& 
   int seed = 1;
   if (!detail::Int(*j, "size", "", s.size, true, fault) || !detail::Int(*j, "setting", "", s.setting, false, fault) ||
       !detail::Int(*j, "seed", "", seed, false, fault) || !detail::Int(*j, "resources", "", s.resources, false, fault) ||
-      !detail::Float(*j, "seconds", "", s.seconds, fault) || !detail::Bool(*j, "fog", "", s.fog, fault))
+      !detail::Float(*j, "seconds", "", s.seconds, fault) || !detail::Bool(*j, "fog", "", s.fog, fault) ||
+      !detail::Bool(*j, "pirates", "", s.pirates, fault))
     return detail::Fail(error, file, fault);
   s.seed = static_cast<uint32_t>(seed);
   if (s.size < 0 || s.size > 2) return detail::Fail(error, file, "size must be from 0 to 2");
@@ -203,6 +209,7 @@ inline bool ParseStage(const std::string& text, const std::string& file, Stage& 
   }
   auto owner = [&](int id, const std::string& at) {
     if (std::find(s.factions.begin(), s.factions.end(), id) != s.factions.end()) return true;
+    if (s.pirates && id == PIRATES) return true;
     fault = at + "faction " + std::to_string(id) + " is not one of factions";
     return false;
   };
@@ -294,6 +301,7 @@ class StagedBattle {
     config_.mode = Scenario::Mode::Deathmatch;
     config_.demo = true;
     for (int f : stage.factions) config_.enemies.push_back({f, 5000, {}});
+    config_.pirates = stage.pirates;
     previous_ = SinglePlayerScenario::gameConfigSource;
     SinglePlayerScenario::gameConfigSource = [this] { return &config_; };
     RegisterScenes(world);
