@@ -8,6 +8,8 @@
 // A cell is [x, y] on the map, or {"base": [dx, dy]} counted from the owner's
 // main control point ({"base": [dx, dy], "of": F} from faction F's). Buildings take the free building spot nearest their cell
 // in the owner's home zone; a mech group stands in rows around its cell.
+// "pirates": true brings the pirates in as faction 4; their mechs stand by
+// cells counted from a corporation's base.
 #pragma once
 
 #include <algorithm>
