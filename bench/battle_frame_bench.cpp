@@ -15,16 +15,23 @@
 // The stage's barren land carries geysers and storms; BattleFrameSetting runs
 // the same battle in another setting (0 desert: crabs and storms, 2 ice: crabs
 // and geysers) with the whole battlefield in view.
+//
+// The measured frames are the thick of the fight: rockets in the air
+// (rockets_flying), mechs breaking apart (mechs_lost while measured), and
+// rockets_made, the rockets the pool had to make meanwhile: none when its
+// warm-up is big enough.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "content/effects/effects_content.h"
 #include "content/models/unit_looks.h"
 #include "engine/app/application.h"
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_renderer.h"
 #include "map/MiniMapController.h"
 #include "battle/units/BuildingRepairController.h"
+#include "foundation/SceneResources.h"
 #include "presentation/EffectsLibrary.h"
 #include "presentation/UnitStatusBar.h"
 #include "ui/UIWorldMarkers.h"
@@ -74,8 +81,18 @@ void Measure(benchmark::State& state, engine::RenderBackend& backend, const char
         }
       }
     battle.EnableRendering();
+    auto mechsLeft = [&] {
+      int mechs = 0;
+      for (Faction* f : battle.scenario->factions)
+        for (Unit* u : f->units()) mechs += dynamic_cast<Mech*>(u) ? 1 : 0;
+      return mechs;
+    };
+    const int mechsBefore = mechsLeft();
+    SceneResources* pool = SceneResources::current();
+    const std::string rocket = content::effects::RocketTemplate().name;
+    const size_t madeBefore = pool ? pool->made(rocket) : 0;
     int maxCalls = 0;
-    double calls = 0, particles = 0;
+    double calls = 0, particles = 0, rockets = 0;
     int64_t frames = 0;
     EffectsLibrary* library = EffectsLibrary::Find();
     for (auto _ : state) {
@@ -83,12 +100,13 @@ void Measure(benchmark::State& state, engine::RenderBackend& backend, const char
       maxCalls = std::max(maxCalls, backend.drawCalls());
       calls += backend.drawCalls();
       if (library) particles += library->liveParticles();
+      if (pool) rockets += static_cast<double>(pool->made(rocket) - pool->queued(rocket));
       ++frames;
     }
-    int mechs = 0, drones = 0;
+    const int mechs = mechsLeft();
+    int drones = 0;
     for (Faction* f : battle.scenario->factions)
       for (Unit* u : f->units()) {
-        mechs += dynamic_cast<Mech*>(u) ? 1 : 0;
         if (auto* b = dynamic_cast<Building*>(u); b && b->repairController)
           drones += static_cast<int>(b->repairController->repairDrones().size());
       }
@@ -103,6 +121,9 @@ void Measure(benchmark::State& state, engine::RenderBackend& backend, const char
     state.counters["creatures"] = static_cast<double>(battle.world.FindObjectsOfType<Creature>().size());
     state.counters["decorations"] = static_cast<double>(battle.world.FindObjectsOfType<GayserEffect>().size() +
                                                         battle.world.FindObjectsOfType<StormEffect>().size());
+    state.counters["mechs_lost"] = mechsBefore - mechs;
+    state.counters["rockets_flying"] = frames ? rockets / static_cast<double>(frames) : 0;
+    state.counters["rockets_made"] = static_cast<double>(pool ? pool->made(rocket) - madeBefore : 0);
   }
   engine::RenderBackend::SetCurrent(nullptr);
 }

@@ -13,6 +13,8 @@
 // A cell is [x, y] on the map, or {"base": [dx, dy]} counted from the owner's
 // main control point ({"base": [dx, dy], "of": F} from faction F's). Buildings take the free building spot nearest their cell
 // in the owner's home zone; a mech group stands in rows around its cell.
+// "pirates": true brings the pirates in as faction 4; their mechs stand by
+// cells counted from a corporation's base.
 #pragma once
 
 #include <algorithm>
@@ -63,6 +65,9 @@ struct Cell {
   int x = 0, y = 0;
 };
 
+/// The pirates' faction id in a stage.
+constexpr int PIRATES = 4;
+
 struct Stage {
   int size = 0, setting = 0;
   uint32_t seed = 1;
@@ -110,6 +115,8 @@ struct Stage {
   int player = -1;
   /// The corporation whose mechs stand selected (-1: none).
   int selected = -1;
+  /// The pirates join (faction 4): their units stand by cells counted from a corporation's base ("of").
+  bool pirates = false;
   /// The camera looks at this cell (from the base of lookFaction when set) ...
   Cell lookAt;
   int lookFaction = -1;
@@ -210,7 +217,8 @@ inline bool ParseStage(const std::string& text, const std::string& file, Stage& 
   int seed = 1;
   if (!detail::Int(*j, "size", "", s.size, true, fault) || !detail::Int(*j, "setting", "", s.setting, false, fault) ||
       !detail::Int(*j, "seed", "", seed, false, fault) || !detail::Int(*j, "resources", "", s.resources, false, fault) ||
-      !detail::Float(*j, "seconds", "", s.seconds, fault) || !detail::Bool(*j, "fog", "", s.fog, fault))
+      !detail::Float(*j, "seconds", "", s.seconds, fault) || !detail::Bool(*j, "fog", "", s.fog, fault) ||
+      !detail::Bool(*j, "pirates", "", s.pirates, fault))
     return detail::Fail(error, file, fault);
   if (!detail::Int(*j, "player", "", s.player, false, fault) || !detail::Int(*j, "selected", "", s.selected, false, fault))
     return detail::Fail(error, file, fault);
@@ -229,6 +237,7 @@ inline bool ParseStage(const std::string& text, const std::string& file, Stage& 
   }
   auto owner = [&](int id, const std::string& at) {
     if (std::find(s.factions.begin(), s.factions.end(), id) != s.factions.end()) return true;
+    if (s.pirates && id == PIRATES) return true;
     fault = at + "faction " + std::to_string(id) + " is not one of factions";
     return false;
   };
@@ -339,6 +348,7 @@ class StagedBattle {
         config_.player = {f, 5000, {}};
       else
         config_.enemies.push_back({f, 5000, {}});
+    config_.pirates = stage.pirates;
     previous_ = SinglePlayerScenario::gameConfigSource;
     SinglePlayerScenario::gameConfigSource = [this] { return &config_; };
     RegisterScenes(world);

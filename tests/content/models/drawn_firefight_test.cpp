@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "content/models/unit_looks.h"
@@ -13,12 +14,15 @@
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_renderer.h"
 #include "engine/render/render_backend.h"
+#include "presentation/EffectsLibrary.h"
 #include "support/staged_battle.h"
 
 namespace {
 
 struct Ending {
   std::string units;
+  /// The effect types of the shots that were seen in flight.
+  std::set<int> seen;
   uint32_t next = 0;
   int lost = 0;
 };
@@ -39,7 +43,15 @@ Ending Fight(bool looks, engine::RenderBackend* drawnWith) {
       battle.EnableRendering();
     }
     const int placed = battle.mechsPlaced;
-    battle.Run(10);
+    // Ten seconds at the fixed frame time, noting which of the weapons' particles are in the air.
+    for (int frame = 0; frame < 300; ++frame) {
+      battle.world.Frame();
+      if (EffectsLibrary* library = EffectsLibrary::Find())
+        for (auto type : {EffectsLibrary::EffectType::Tracer, EffectsLibrary::EffectType::Shell,
+                          EffectsLibrary::EffectType::Plasma, EffectsLibrary::EffectType::RocketSmoke,
+                          EffectsLibrary::EffectType::LightingFlash})
+          if (library->emitter(type)->particleCount() > 0) out.seen.insert(static_cast<int>(type));
+    }
     std::ostringstream s;
     auto bits = [](float f) {
       uint32_t u;
@@ -81,6 +93,7 @@ TEST(DrawnFirefightTest, EveryWeaponDrawnEveryFrameEndsAsTheFightRunHeadless) {
   const Ending drawn = Fight(true, gl ? static_cast<engine::RenderBackend*>(gl.get()) : &null);
   EXPECT_EQ(plain.units, drawn.units);
   EXPECT_EQ(plain.next, drawn.next) << "drawing drew from the shared generator";
+  EXPECT_EQ(drawn.seen.size(), 5u) << "gatling tracers, cannon shells, plasma, rockets' smoke and lightning all flew";
   if (gl) {
     // And once more through the null renderer, which plans every call but draws none.
     const Ending planned = Fight(true, &null);
