@@ -7,10 +7,11 @@
 // --minimap also writes the minimap as the battle interface would show it: the
 // background baked at set-up, cut by the fog's discovered mask.
 //
+// --no-interface leaves the battle interface (the player's HUD and screens)
+// out of the picture, to look at the battlefield alone.
+//
 // --size S sets the view's orthographic half-height, closer than the battle
 // camera ever comes, to look at effects.
-//
-// --no-interface leaves the battle interface out of the picture.
 //
 // --effects adds, where the camera looks, the thirteen emitters of the effects
 // library side by side in their type order (a burst of each; left to right:

@@ -101,9 +101,6 @@ void DressCrateLooks(engine::GameObject& root) {
 
 // --- the repair drones -------------------------------------------------------------
 
-namespace {
-
-/// The sparks where the beam meets the building.
 ParticleEffect* AddSparks(engine::GameObject& root) {
   engine::GameObject* o = engine::GameObject::Create("Sparks", &root.transform());
   auto* p = o->AddComponent<engine::ParticleSystem>();
@@ -130,15 +127,17 @@ ParticleEffect* AddSparks(engine::GameObject& root) {
   return effect;
 }
 
-AudioEffect* AddLoop(engine::GameObject& root) {
+AudioEffect* AddLoop(engine::GameObject& root, const std::string& clipSet) {
   engine::GameObject* o = engine::GameObject::Create("Sound", &root.transform());
   engine::GameObject* loop = engine::GameObject::Create("Loop", &o->transform());
   auto* effect = o->AddComponent<AudioEffect>();
-  effect->audioSource = AddSound(*loop, "repairDrone", true);
+  effect->audioSource = AddSound(*loop, clipSet, true);
   effect->element = loop;
   loop->SetActive(false);
   return effect;
 }
+
+namespace {
 
 void DressRepairDrone(engine::GameObject& root) {
   auto* drone = root.GetComponent<RepairDrone>();
@@ -167,7 +166,7 @@ void DressRepairDrone(engine::GameObject& root) {
     drone->lazer->color = {0.45f, 0.9f, 1.0f, 1.0f};
   }
   drone->effect = AddSparks(root);
-  drone->sound = AddLoop(root);
+  drone->sound = AddLoop(root, "repairDrone");
   drone->renderers = root.GetComponentsInChildren<engine::Renderer>(true);
 }
 

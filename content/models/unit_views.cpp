@@ -10,11 +10,13 @@
 #include "battle/units/Mech.h"
 #include "battle/units/Refinery.h"
 #include "content/effects/effects_content.h"
+#include "content/models/building_looks.h"
 #include "content/models/faction_colors.h"
 #include "content/ui/UIAtlas.h"
 #include "map/ControlPointView.h"
 #include "map/MiniMapController.h"
 #include "presentation/BeamEffects.h"
+#include "presentation/Effect.h"
 #include "presentation/UnitStatusBar.h"
 #include "presentation/UnitViews.h"
 #include "ui/MeshEditor.h"
@@ -246,6 +248,10 @@ void DressDroneView(GameObject& root, const std::vector<engine::Renderer*>& sche
   laser->transform().SetLocalPositionAndRotation(Vector3::zero(), engine::Quaternion::identity());
   view->lazerEffect = laser->GetComponent<LaserEffect>();
   if (view->lazerEffect && view->lazerEffect->meshRenderer) view->renderers.push_back(view->lazerEffect->meshRenderer);
+  view->miningEffect = AddSparks(root);
+  if (view->miningEffect && view->miningEffect->effectParticleSystem)
+    view->renderers.push_back(view->miningEffect->effectParticleSystem);
+  view->audioEffect = AddLoop(root, "droneMining");
   view->miniMapView = AddMarker(root, MarkerKind::Drone);
   drone->view = view;
   drone->statusBarPrefab = &StatusBarTemplate(true);
