@@ -28,6 +28,8 @@
 #include "presentation/BeamEffects.h"
 #include "presentation/Effect.h"
 #include "presentation/EffectsLibrary.h"
+#include "presentation/Creatures.h"
+#include "presentation/MapEffects.h"
 #include "support/staged_battle.h"
 
 namespace {
@@ -163,6 +165,9 @@ int main(int argc, char** argv) {
     std::printf("battle-shot: %d buildings and %d mechs placed, %.1f s run, %d draw calls, %d live particles\n",
                 battle.buildingsPlaced, battle.mechsPlaced, static_cast<double>(stage.seconds), drawCalls,
                 library ? library->liveParticles() : 0);
+    std::printf("battle-shot: the setting's environment: %zu creatures, %zu geysers, %zu storms\n",
+                battle.world.FindObjectsOfType<Creature>().size(), battle.world.FindObjectsOfType<GayserEffect>().size(),
+                battle.world.FindObjectsOfType<StormEffect>().size());
   }
   if (!written) {
     std::fprintf(stderr, "battle-shot: cannot write %s\n", out.c_str());

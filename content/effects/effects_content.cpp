@@ -7,6 +7,7 @@
 
 #include "battle/units/MechComponent.h"
 #include "content/content_paths.h"
+#include "content/effects/shot_looks.h"
 #include "engine/core/json_strict.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
@@ -434,7 +435,10 @@ const engine::Template& LightningTemplate() {
 }
 
 const engine::Template& RocketTemplate() {
-  static const engine::Template t{"Rocket", [](engine::GameObject& g) { g.AddComponent<RocketAnimation>(); }};
+  static const engine::Template t{"Rocket", [](engine::GameObject& g) {
+                                    g.AddComponent<RocketAnimation>();
+                                    DressRocketSound(g);
+                                  }};
   return t;
 }
 
@@ -458,6 +462,7 @@ void DressFireAnimation(engine::GameObject& root) {
   for (LightingFireAnimation* a : root.GetComponentsInChildren<LightingFireAnimation>(true))
     a->effect = AttachBeam<LightingEffect>(a->gameObject(), LightningTemplate());
   for (RocketsFireAnimation* a : root.GetComponentsInChildren<RocketsFireAnimation>(true)) a->rocketPrefab = &RocketTemplate();
+  DressShotSounds(root);
 }
 
 void DressMovingAnimation(engine::GameObject& root, const std::string& platform) {

@@ -27,6 +27,8 @@ void DressUnitTemplates(UnitTemplates& templates);
 /// The model fits of the map's own templates, called at the end of their builds.
 void DressMineralPoint(engine::GameObject& root);
 void DressControlPoint(engine::GameObject& root);
+/// The rally point's flag in the faction's colours.
+void DressRallyPoint(engine::GameObject& root, int faction);
 
 /// The faction id a template's root belongs to by its "<faction>." name; -1 for none.
 int FactionOfTemplate(const std::string& templateName);

@@ -58,6 +58,61 @@ void PaintSolid(Canvas& c, int x, int y, int w, int h, Color color) {
     for (int i = 0; i < w; ++i) c.Put(x + i, y + j, color);
 }
 
+// Distance from a point to the segment a-b.
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+  float dx = bx - ax, dy = by - ay;
+  float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+  float ex = px - (ax + t * dx), ey = py - (ay + t * dy);
+  return std::sqrt(ex * ex + ey * ey);
+}
+
+// Six pictograms of 32 x 32 from (x, y): buildings (a house), constructor (a spanner),
+// upgrades (an arrow up), menu (three bars), rally point (a flag), units (a mech's head).
+void PaintPictograms(Canvas& c, int x, int y) {
+  using Shape = float (*)(float, float);
+  static const Shape shapes[6] = {
+      [](float px, float py) {  // house: a roof and a body with a door
+        float roof = std::min(SegmentDistance(px, py, 5, 16, 16, 6), SegmentDistance(px, py, 16, 6, 27, 16)) - 2.2f;
+        float body = RoundedDistance(px, py, 8, 15, 16, 12, 1);
+        float door = -RoundedDistance(px, py, 14, 20, 4, 7, 0.5f);
+        return std::min(roof, std::max(body, door));
+      },
+      [](float px, float py) {  // spanner: a shaft and an open ring
+        float shaft = SegmentDistance(px, py, 9, 24, 19, 14) - 2.5f;
+        float ring = std::abs(std::sqrt((px - 21) * (px - 21) + (py - 11) * (py - 11)) - 5.5f) - 2.2f;
+        float mouth = -(SegmentDistance(px, py, 21, 11, 28, 4) - 2.5f);
+        return std::min(shaft, std::max(ring, mouth));
+      },
+      [](float px, float py) {  // arrow up
+        float head = std::min(SegmentDistance(px, py, 8, 15, 16, 6), SegmentDistance(px, py, 16, 6, 24, 15)) - 2.5f;
+        return std::min(head, SegmentDistance(px, py, 16, 8, 16, 26) - 2.5f);
+      },
+      [](float px, float py) {  // menu: three bars
+        float d = 1e9f;
+        for (float row : {9.0f, 16.0f, 23.0f}) d = std::min(d, SegmentDistance(px, py, 7, row, 25, row) - 2.0f);
+        return d;
+      },
+      [](float px, float py) {  // flag on a pole over a base
+        float pole = SegmentDistance(px, py, 10, 5, 10, 26) - 1.6f;
+        float cloth = RoundedDistance(px, py, 11, 6, 14, 9, 1);
+        float base = SegmentDistance(px, py, 6, 27, 14, 27) - 1.6f;
+        return std::min({pole, cloth, base});
+      },
+      [](float px, float py) {  // mech: a body on two legs with a visor
+        float body = RoundedDistance(px, py, 8, 7, 16, 11, 3);
+        float visor = -RoundedDistance(px, py, 11, 10, 10, 3, 1);
+        float legs = std::min(SegmentDistance(px, py, 12, 18, 10, 26), SegmentDistance(px, py, 20, 18, 22, 26)) - 2;
+        return std::min(std::max(body, visor), legs);
+      }};
+  for (int k = 0; k < 6; ++k)
+    for (int j = 0; j < 32; ++j)
+      for (int i = 0; i < 32; ++i) {
+        float d = shapes[k](static_cast<float>(i) + 0.5f, static_cast<float>(j) + 0.5f);
+        float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+        c.Put(x + 32 * k + i, y + j, Color{1, 1, 1, cover});
+      }
+}
+
 }  // namespace
 
 const UIAtlas& UIAtlas::Shared() {
@@ -167,6 +222,21 @@ UIAtlas::UIAtlas() {
   BoxStyle order{10, 3, {0.22f, 0.30f, 0.40f, 1}, {0.14f, 0.20f, 0.28f, 1}, {0.60f, 0.90f, 0.70f, 1}, false};
   PaintBox(c, 144, 144, 48, 48, order);
   name("order_button", 144, 144, 48, 48);
+  // The world cursor's top-left bracket: white, so that its vertex colour is its colour; a
+  // dark rim keeps it readable over bright ground.
+  for (int j = 0; j < 16; ++j)
+    for (int i = 0; i < 16; ++i) {
+      const bool arm = (j < 4 && i < 14) || (i < 4 && j < 14);
+      const bool rim = !arm && ((j < 5 && i < 15) || (i < 5 && j < 15));
+      if (arm) c.Put(176 + i, j, Color::white());
+      if (rim) c.Put(176 + i, j, Color{0, 0, 0, 0.6f});
+    }
+  name("cursor_corner", 176, 0, 16, 16);
+
+  // The HUD's pictograms, white on clear (their vertex colour tints them), 32 x 32 each in one row.
+  PaintPictograms(c, 0, 192);
+  const char* pictograms[] = {"icon_buildings", "icon_constructor", "icon_upgrades", "icon_menu", "icon_rally", "icon_units"};
+  for (int k = 0; k < 6; ++k) name(pictograms[k], 32 * k, 192, 32, 32);
   texture_->Apply();
 
   material_ = std::make_shared<engine::Material>(engine::ShaderKind::AlphaBlended);

@@ -46,6 +46,18 @@ struct BuildingLook {
 
 /// A weapon's turning speed (degrees per second), firing cone (degrees),
 /// seconds between shots and number of fire points.
+/// Degrees a second about each axis.
+struct Spin3 {
+  float x = 0, y = 0, z = 0;
+  engine::Vector3 vector() const { return {x, y, z}; }
+  template <class V> void Fields(V& v) {
+    using engine::json::Range;
+    v("x", x, Range(-7200, 7200));
+    v("y", y, Range(-7200, 7200));
+    v("z", z, Range(-7200, 7200));
+  }
+};
+
 struct WeaponSettings {
   std::string name;
   float rotateSpeed = 180;
@@ -57,6 +69,13 @@ struct WeaponSettings {
   float beamTime = 0.5f;
   int rocketsCount = 6;
   float launchDelay = 0.1f;
+  /// Cannon and gatling: how far ahead of a fire point the muzzle is; the cannon's
+  /// recoil (a fire point's throw back and the seconds it takes home); the gatling's
+  /// spin in degrees a second and the seconds it spins after a shot.
+  float firePointOffset = 0;
+  Point3 animationDirection{0, 0, -0.2f};
+  float animationTime = 0.2f;
+  Spin3 rotateAngle{0, 0, 720};
   template <class V> void Fields(V& v) {
     using engine::json::Range;
     v("name", name);
@@ -69,6 +88,10 @@ struct WeaponSettings {
     v("beamTime", beamTime, Range(0, 10).Optional());
     v("rocketsCount", rocketsCount, Range(1, 32).Optional());
     v("launchDelay", launchDelay, Range(0, 5).Optional());
+    v("firePointOffset", firePointOffset, Range(-5, 5).Optional());
+    v("animationDirection", animationDirection, engine::json::Optional());
+    v("animationTime", animationTime, Range(0, 10).Optional());
+    v("rotateAngle", rotateAngle, engine::json::Optional());
   }
 };
 

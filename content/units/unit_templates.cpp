@@ -38,12 +38,18 @@ MechFireAnimation* AddFireAnimation(GameObject& root, const WeaponSettings& ws, 
     auto* a = root.AddComponent<CannonFireAnimation>();
     a->elements = points;
     a->mountSpeed = ws.mountSpeed;
+    a->firePointOffset = ws.firePointOffset;
+    a->animationDirection = ws.animationDirection.vector();
+    a->animationTime = ws.animationTime;
     return a;
   }
   if (ws.name == "Gatling") {
     auto* a = root.AddComponent<GatlingFireAnimation>();
     a->elements = points;
     a->mountSpeed = ws.mountSpeed;
+    a->firePointOffset = ws.firePointOffset;
+    a->rotateAngle = ws.rotateAngle.vector();
+    a->animationTime = ws.animationTime;
     return a;
   }
   if (ws.name == "Plasma") {

@@ -10,7 +10,10 @@
 #include "content/battle/MapTemplates.h"
 #include "content/content_paths.h"
 #include "content/effects/effects_content.h"
+#include "content/models/icon_stages.h"
+#include "content/models/explosion_looks.h"
 #include "content/models/unit_looks.h"
+#include "content/ui/BattleHud.h"
 #include "content/ui/InterfaceRoot.h"
 #include "engine/core/log.h"
 #include "engine/render/render_backend.h"
@@ -20,7 +23,9 @@
 #include "map/Map.h"
 #include "player/DynamicCamera.h"
 #include "player/InteractiveElementsController.h"
+#include "player/MiniMapCursor.h"
 #include "player/PlayerController.h"
+#include "player/RallyPoint.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -45,12 +50,9 @@ void BuildBattleScene(engine::World& world) {
   world.CreateObject("HitController")->AddComponent<HitController>();
   // The battlefield's gestures come from a recogniser behind every button of the
   // interface; it is there before the first unit registers with it.
+  // The HUD carries it; a battle with a human player is the same drawn or headless.
   UIManager* ui = content::ui::BuildInterfaceRoot(world);
-  engine::GameObject* picker = world.CreateObject("InteractiveElementsController", &ui->transform());
-  picker->SetLayer(UIElement::UI_LAYER);
-  picker->transform().SetLocalPosition({0, 0, 9});  // behind everything else of the interface
-  auto* elements = picker->AddComponent<InteractiveElementsController>();
-  elements->size = {100000, 100000};  // the whole screen, whatever its size
+  const content::ui::BattleInterface hud = content::ui::BuildBattleInterface(&ui->transform());
 
   world.CreateObject("CameraBorder")->AddComponent<CameraBorder>();
   auto* camera = world.CreateObject("DynamicCamera")->AddComponent<DynamicCamera>();
@@ -65,11 +67,20 @@ void BuildBattleScene(engine::World& world) {
 
   auto* scenario = world.CreateObject("Scenario")->AddComponent<SinglePlayerScenario>();
   scenario->map = map;
-  auto* player = world.CreateObject("PlayerController", &scenario->transform())->AddComponent<PlayerController>();
+  // The controller rides the camera rig: the rally-point button searches around the view's centre.
+  auto* player = world.CreateObject("PlayerController", &camera->transform())->AddComponent<PlayerController>();
   player->dynamicCamera = camera;
-  player->elementsController = elements;
+  player->hudRef = hud.hud;
+  player->miniMapCursor = hud.miniMapCursor;
+  if (hud.miniMapCursor) hud.miniMapCursor->camera = camera;
+  static const engine::Template rallyPoint{"RallyPoint", [](engine::GameObject& g) {
+                                             g.AddComponent<RallyPoint>()->dress = content::models::DressRallyPoint;
+                                           }};
+  player->rallyPointPrefab = &rallyPoint;
   scenario->playerController = player;
   scenario->factionPrefabs = content::FactionTemplates();
+  // Rockets, flashes and debris are made before the battle, so that a big fight makes none.
+  if (content::models::Looks()) content::models::WarmUpEffects(world);
   scenario->botPrefab = content::OpponentTemplate(&scenario->botsError);
   // Brought in by a configuration that asks for pirates; such a battle is refused when they cannot be made.
   scenario->piratesPrefab = content::PiratesTemplate(content::Directory() / "ai", &scenario->piratesError);
@@ -83,6 +94,9 @@ void BuildBattleScene(engine::World& world) {
 
   // Drawn only where there is something to draw on; a headless battle is the same battle.
   if (engine::RenderBackend::Current().hasGpu()) AddBattlefield(world, *map, camera);
+  // The interface's model icons (UnitRenderer::Find), looks like the emitters.
+  if (content::models::Looks() && content::Technologies())
+    content::models::BuildUnitRenderer(world, *content::Technologies());
 }
 
 std::string BattleContentError() {

@@ -45,3 +45,14 @@ void HUD::SetUp() {
                       menuScreen.get()})
     if (s) s->onClosed.Add(this, [this](UIScreen*) { UIScreen::Show(); });
 }
+
+std::string HUD::CheckPanels(int buildingOrders, int mechOrders) const {
+  auto check = [](const ActionPanel* panel, int limit, const char* name) -> std::string {
+    const int n = panel ? static_cast<int>(panel->buttons.size()) : 0;
+    if (n >= limit) return {};
+    return std::string("the HUD's ") + name + " holds " + std::to_string(n) + " buttons, fewer than its queue's " +
+           std::to_string(limit) + " orders";
+  };
+  std::string why = check(buildingsPanel.get(), buildingOrders, "buildings panel");
+  return why.empty() ? check(mechsPanel.get(), mechOrders, "mechs panel") : why;
+}

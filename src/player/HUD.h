@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/event.h"
 #include "engine/render/material.h"
@@ -48,6 +49,8 @@ class HUD : public UIScreen {
 
   void ViewWillAppear() override;
   void ViewWillDisappear() override;
+  /// Empty when each order panel holds at least its queue's limit of buttons; else why, naming the panel.
+  std::string CheckPanels(int buildingOrders, int mechOrders) const;
   /// Subscribes to the buttons and the watched screens (also done before the first frame); once.
   void SetUp();
 

@@ -26,6 +26,7 @@
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
 #include "game/BattleScene.h"
+#include "player/PlayerController.h"
 #include "game/Scenes.h"
 #include "map/BuildingGrid.h"
 #include "map/ControlPoint.h"
@@ -71,6 +72,8 @@ class PiratesFixture {
     world.LoadSceneNow("Map");
     scenario = FindBattleScenario();
     scenario->botPrefab = options.bot ? options.bot : &PassiveBot();
+    // The player's side starts with what the tests give it, not with the default mech.
+    if (auto* player = dynamic_cast<PlayerController*>(scenario->playerController)) player->spawnDefaultMech = false;
     if (options.settings) {
       piratesTemplate = std::make_unique<engine::Template>(
           content::MakePiratesTemplate(*options.settings, content::PiratesFactionTemplate()));

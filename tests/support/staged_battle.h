@@ -28,6 +28,7 @@
 #include "battle/faction/FactionConstructor.h"
 #include "battle/scenario/SinglePlayerScenario.h"
 #include "battle/technology/BuildingTechnology.h"
+#include "player/PlayerController.h"
 #include "battle/technology/TechnologyTree.h"
 #include "battle/units/Building.h"
 #include "battle/units/Mech.h"
@@ -104,6 +105,11 @@ struct Stage {
   float seconds = 0;
   /// Off: the fog of war is not drawn (a lineup to look at, drawn before anyone has looked around).
   bool fog = true;
+  /// The corporation the player leads (-1: none, every side sees for all); the
+  /// others then hide in its fog of war.
+  int player = -1;
+  /// The corporation whose mechs stand selected (-1: none).
+  int selected = -1;
   /// The camera looks at this cell (from the base of lookFaction when set) ...
   Cell lookAt;
   int lookFaction = -1;
@@ -206,6 +212,8 @@ inline bool ParseStage(const std::string& text, const std::string& file, Stage& 
       !detail::Int(*j, "seed", "", seed, false, fault) || !detail::Int(*j, "resources", "", s.resources, false, fault) ||
       !detail::Float(*j, "seconds", "", s.seconds, fault) || !detail::Bool(*j, "fog", "", s.fog, fault))
     return detail::Fail(error, file, fault);
+  if (!detail::Int(*j, "player", "", s.player, false, fault) || !detail::Int(*j, "selected", "", s.selected, false, fault))
+    return detail::Fail(error, file, fault);
   s.seed = static_cast<uint32_t>(seed);
   if (s.size < 0 || s.size > 2) return detail::Fail(error, file, "size must be from 0 to 2");
   if (s.setting < 0 || s.setting > 2) return detail::Fail(error, file, "setting must be from 0 to 2");
@@ -285,6 +293,8 @@ inline bool ParseStage(const std::string& text, const std::string& file, Stage& 
     }
   }
   if (!fault.empty()) return detail::Fail(error, file, fault);
+  if (s.player >= 0 && !owner(s.player, "")) return detail::Fail(error, file, "player: " + fault);
+  if (s.selected >= 0 && !owner(s.selected, "")) return detail::Fail(error, file, "selected: " + fault);
   auto camera = j->find("camera");
   if (camera == j->end() || !camera->is_object()) return detail::Fail(error, file, "camera must be an object");
   if (!detail::ReadCell(*camera, "lookAt", "camera.", s.lookAt, fault) ||
@@ -323,14 +333,22 @@ class StagedBattle {
     config_.setting = stage.setting;
     config_.resources = stage.resources;
     config_.mode = Scenario::Mode::Deathmatch;
-    config_.demo = true;
-    for (int f : stage.factions) config_.enemies.push_back({f, 5000, {}});
+    config_.demo = stage.player < 0;
+    for (int f : stage.factions)
+      if (f == stage.player)
+        config_.player = {f, 5000, {}};
+      else
+        config_.enemies.push_back({f, 5000, {}});
     previous_ = SinglePlayerScenario::gameConfigSource;
     SinglePlayerScenario::gameConfigSource = [this] { return &config_; };
     RegisterScenes(world);
     world.LoadSceneNow("Map");
     // The stage commands every unit: the corporations get controllers that do nothing of their own.
-    if (SinglePlayerScenario* s = FindBattleScenario()) s->botPrefab = nullptr;
+    if (SinglePlayerScenario* s = FindBattleScenario()) {
+      s->botPrefab = nullptr;
+      // The player's side starts with the stage's mechs only, not with the default one.
+      if (auto* player = dynamic_cast<PlayerController*>(s->playerController)) player->spawnDefaultMech = false;
+    }
     // The battlefield drawn: a scene with a screen brings its own, else it is added
     // here, so the null renderer's figures count the tiles, the water and the fog.
     camera_ = world.FindObjectOfType<DynamicCamera>();
@@ -354,6 +372,9 @@ class StagedBattle {
       if (!PlaceMechs(m, error)) return false;
     world.Frame();  // agents join the crowd before they are ordered about
     GiveOrders();
+    if (Faction* f = stage.selected >= 0 ? FactionOf(stage.selected) : nullptr)
+      for (Unit* u : f->units())
+        if (dynamic_cast<Mech*>(u)) u->SetSelect(true);
     return true;
   }
   ~StagedBattle() {

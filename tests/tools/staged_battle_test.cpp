@@ -40,6 +40,8 @@ TEST(StagedBattleTest, AWrongStageIsRefusedNamingTheField) {
        "buildings[0].crate must be a number"},
       {R"({"size":0,"factions":[0],"previews":[{"faction":1,"type":"Turret","cell":[1,1]}],)" + camera + "}",
        "previews[0].faction 1 is not one of factions"},
+      {R"({"size":0,"factions":[0],"player":1,)" + camera + "}", "player: faction 1 is not one of factions"},
+      {R"({"size":0,"factions":[0,1],"selected":2,)" + camera + "}", "selected: faction 2 is not one of factions"},
   };
   for (const Case& c : cases) {
     staged::Stage s;

@@ -12,6 +12,7 @@
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
 #include "game/BattleScene.h"
+#include "player/PlayerController.h"
 #include "game/Scenes.h"
 #include "map/ControlPoint.h"
 
@@ -30,6 +31,8 @@ class ConstructorTest : public ::testing::Test {
     SinglePlayerScenario::gameConfigSource = [this] { return &config; };
     RegisterScenes(world);
     world.LoadSceneNow("Map");
+    // The player's side starts without the default mech, so the supply is the tests' own.
+    if (auto* p = dynamic_cast<PlayerController*>(FindBattleScenario()->playerController)) p->spawnDefaultMech = false;
     world.Frame();
     SinglePlayerScenario::gameConfigSource = nullptr;
     scenario = FindBattleScenario();

@@ -1,0 +1,106 @@
+// A headless battle with a human player on a generated map, seen at 1280 x 720
+// through the battle camera and the HUD: the player's corporation against one
+// opponent that does nothing, or against the tests' scripted corporation.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "battle/faction/Faction.h"
+#include "battle/faction/FactionOrderManager.h"
+#include "battle/scenario/SinglePlayerScenario.h"
+#include "engine/app/application.h"
+#include "engine/core/prefs.h"
+#include "engine/core/random.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/physics.h"
+#include "foundation/Game.h"
+#include "game/BattleScene.h"
+#include "game/Scenes.h"
+#include "map/Map.h"
+#include "player/DynamicCamera.h"
+#include "player/HUD.h"
+#include "player/PlayerController.h"
+#include "tests/support/scripted_corporation.h"
+
+namespace playertest {
+
+class PlayerBattle {
+ public:
+  engine::World world;
+  engine::Navigation navigation{world};
+  engine::PhysicsScene physics{world};
+  Scenario::Config config;
+  SinglePlayerScenario* scenario = nullptr;
+  PlayerController* player = nullptr;
+  HUD* hud = nullptr;
+  Faction* faction = nullptr;
+  Map* map = nullptr;
+  DynamicCamera* camera = nullptr;
+  bool ok = false;
+
+  struct Options {
+    bool scripted = false;
+    bool spawnDefaultMech = true;
+    Scenario::Mode mode = Scenario::Mode::Deathmatch;
+    int resources = 1500;
+    uint32_t seed = 3;
+    /// Runs on the built scene before its first frame.
+    std::function<void(engine::World&)> prepare;
+  };
+
+  PlayerBattle() : PlayerBattle(Options{}) {}
+  explicit PlayerBattle(Options o) {
+    engine::Screen::SetSize(1280, 720);
+    engine::Screen::SetSafeArea({0, 0, 1280, 720});
+    engine::Prefs::DeleteKey(DynamicCamera::ZOOM);
+    engine::Random::InitState(o.seed);
+    config.size = 0;
+    config.resources = 1500;
+    config.mode = o.mode;
+    config.player = {0, o.resources, {}};
+    config.enemies = {{1, 800, {}}};
+    previous_ = SinglePlayerScenario::gameConfigSource;
+    SinglePlayerScenario::gameConfigSource = [this] { return &config; };
+    RegisterScenes(world);
+    world.LoadSceneNow("Map");
+    scenario = FindBattleScenario();
+    if (!scenario) return;
+    static const engine::Template corporation{
+        "ScriptedCorporation", [](engine::GameObject& g) { g.AddComponent<scripted::ScriptedCorporation>(); }};
+    scenario->botPrefab = o.scripted ? &corporation : nullptr;
+    player = world.FindObjectOfType<PlayerController>();
+    if (player) player->spawnDefaultMech = o.spawnDefaultMech;
+    if (o.prepare) o.prepare(world);
+    world.Frame();  // the scenario sets the battle up before its first step
+    if (scenario->refused() || !player || !player->faction()) return;
+    faction = player->faction();
+    hud = player->hud();
+    map = Map::Find();
+    camera = DynamicCamera::Find();
+    world.Frame(1);  // the HUD's appear fade is over
+    ok = hud && map && camera;
+  }
+  ~PlayerBattle() {
+    Game::SetPause(false);
+    engine::Prefs::DeleteKey(DynamicCamera::ZOOM);
+    SinglePlayerScenario::gameConfigSource = previous_;
+  }
+  PlayerBattle(const PlayerBattle&) = delete;
+  PlayerBattle& operator=(const PlayerBattle&) = delete;
+
+  FactionOrderManager& orders() const { return *faction->orderManager; }
+  Faction* enemy() const {
+    for (Faction* f : scenario->factions)
+      if (f != faction) return f;
+    return nullptr;
+  }
+  std::string state() const {
+    auto* states = UIStatesController::Find("BattleStates");
+    return states && states->currentState() ? states->currentState()->name : std::string("none");
+  }
+
+ private:
+  std::function<const Scenario::Config*()> previous_;
+};
+
+}  // namespace playertest
