@@ -3,9 +3,13 @@
 // renderer from the battle camera's view over the drawn battlefield.
 //
 //   battle-shot --stage FILE.json --out FILE.png [--width W] [--height H] [--minimap FILE.png] [--effects] [--size S]
+//               [--no-interface]
 //
 // --minimap also writes the minimap as the battle interface would show it: the
 // background baked at set-up, cut by the fog's discovered mask.
+//
+// --no-interface leaves the battle interface (the player's HUD and screens)
+// out of the picture, to look at the battlefield alone.
 //
 // --size S sets the view's orthographic half-height, closer than the battle
 // camera ever comes, to look at effects.
@@ -31,6 +35,7 @@
 #include "presentation/Creatures.h"
 #include "presentation/MapEffects.h"
 #include "support/staged_battle.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -87,7 +92,7 @@ void EmitRow(EffectsLibrary& library, Vector3 at) {
 int main(int argc, char** argv) {
   std::string stagePath, out, miniMapOut;
   int width = 1280, height = 720;
-  bool effects = false;
+  bool effects = false, noInterface = false;
   float viewSize = 0;  // the camera's orthographic half-height; 0 keeps the stage's zoom
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -105,13 +110,15 @@ int main(int argc, char** argv) {
       height = std::atoi(argv[++i]);
     } else if (a == "--effects") {
       effects = true;
+    } else if (a == "--no-interface") {
+      noInterface = true;
     } else {
       stagePath.clear();
       break;
     }
   }
   if (stagePath.empty() || out.empty() || width < 16 || height < 16 || width > 8192 || height > 8192) {
-    std::fprintf(stderr, "usage: battle-shot --stage FILE.json --out FILE.png [--width W] [--height H] [--minimap FILE.png] [--effects] [--size S]\n");
+    std::fprintf(stderr, "usage: battle-shot --stage FILE.json --out FILE.png [--width W] [--height H] [--minimap FILE.png] [--effects] [--size S] [--no-interface]\n");
     return 2;
   }
   staged::Stage stage;
@@ -131,6 +138,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     engine::Camera* camera = battle.AddCamera();
+    if (noInterface)
+      if (UIManager* ui = UIManager::current(); ui && ui->uiCamera) ui->uiCamera->SetEnabled(false);
     // Closer than the battle camera ever comes, to look at small things.
     if (camera && viewSize > 0) camera->orthographicSize = viewSize;
     battle.Run(stage.seconds);
