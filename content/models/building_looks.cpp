@@ -16,6 +16,7 @@
 #include "content/models/models.h"
 #include "content/models/unit_looks.h"
 #include "content/units/unit_templates.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/particles.h"
 #include "presentation/BeamEffects.h"
@@ -43,13 +44,20 @@ std::shared_ptr<const engine::AudioClip> FirstClip(const std::string& set) {
   return clips.empty() ? nullptr : clips.front();
 }
 
+/// A world sound on the battle's effects group (the pause silences it), as the shots' sounds are.
 engine::AudioSource* AddSound(engine::GameObject& g, const std::string& set, bool loop) {
   auto* s = g.AddComponent<engine::AudioSource>();
   s->SetClip(FirstClip(set));
   s->loop = loop;
   s->playOnAwake = loop;
   s->spatial = true;
-  s->minDistance = 6;
+  s->minDistance = 12;
+  s->maxDistance = 120;
+  for (engine::AudioMixer* m : engine::AudioMixer::All())
+    if (engine::AudioMixerGroup* group = m->FindGroup("Effects")) {
+      s->outputAudioMixerGroup = group;
+      break;
+    }
   return s;
 }
 
