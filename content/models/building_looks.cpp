@@ -119,7 +119,7 @@ ParticleEffect* AddSparks(engine::GameObject& root) {
   p->loop = true;
   p->startLifetime = 0.35f;
   p->startSpeed = 2.2f;
-  p->startSize = 0.1f;
+  p->startSize = 0.035f;
   p->startColor = {1.0f, 0.85f, 0.5f, 1.0f};
   p->gravityModifier = 0.4f;
   p->maxParticles = 60;
@@ -127,11 +127,11 @@ ParticleEffect* AddSparks(engine::GameObject& root) {
   p->shape = engine::ParticleShape::Hemisphere;
   p->shapeRadius = 0.05f;
   p->renderMode = engine::ParticleRenderMode::Stretch;
-  p->lengthScale = 3;
-  p->velocityScale = 0.02f;
+  p->lengthScale = 5;
+  p->velocityScale = 0.04f;
   auto material = std::make_shared<engine::Material>(engine::ShaderKind::Additive);
   material->name = "RepairDrone.Sparks";
-  material->SetMainTexture(effects::ParticleTexture("spark"));
+  // Untextured, like the beam: a drone's sparks and beam lie side by side and go in one call.
   p->SetSharedMaterial(material);
   auto* effect = o->AddComponent<ParticleEffect>();
   effect->effectParticleSystem = p;
