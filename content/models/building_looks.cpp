@@ -16,6 +16,7 @@
 #include "content/models/models.h"
 #include "content/models/unit_looks.h"
 #include "content/units/unit_templates.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/particles.h"
 #include "presentation/BeamEffects.h"
@@ -43,13 +44,20 @@ std::shared_ptr<const engine::AudioClip> FirstClip(const std::string& set) {
   return clips.empty() ? nullptr : clips.front();
 }
 
+/// A world sound on the battle's effects group (the pause silences it), as the shots' sounds are.
 engine::AudioSource* AddSound(engine::GameObject& g, const std::string& set, bool loop) {
   auto* s = g.AddComponent<engine::AudioSource>();
   s->SetClip(FirstClip(set));
   s->loop = loop;
   s->playOnAwake = loop;
   s->spatial = true;
-  s->minDistance = 6;
+  s->minDistance = 12;
+  s->maxDistance = 120;
+  for (engine::AudioMixer* m : engine::AudioMixer::All())
+    if (engine::AudioMixerGroup* group = m->FindGroup("Effects")) {
+      s->outputAudioMixerGroup = group;
+      break;
+    }
   return s;
 }
 
@@ -108,7 +116,7 @@ ParticleEffect* AddSparks(engine::GameObject& root) {
   p->loop = true;
   p->startLifetime = 0.35f;
   p->startSpeed = 2.2f;
-  p->startSize = 0.1f;
+  p->startSize = 0.035f;
   p->startColor = {1.0f, 0.85f, 0.5f, 1.0f};
   p->gravityModifier = 0.4f;
   p->maxParticles = 60;
@@ -116,11 +124,11 @@ ParticleEffect* AddSparks(engine::GameObject& root) {
   p->shape = engine::ParticleShape::Hemisphere;
   p->shapeRadius = 0.05f;
   p->renderMode = engine::ParticleRenderMode::Stretch;
-  p->lengthScale = 3;
-  p->velocityScale = 0.02f;
+  p->lengthScale = 5;
+  p->velocityScale = 0.04f;
   auto material = std::make_shared<engine::Material>(engine::ShaderKind::Additive);
   material->name = "RepairDrone.Sparks";
-  material->SetMainTexture(effects::ParticleTexture("spark"));
+  // Untextured, like the beam: a drone's sparks and beam lie side by side and go in one call.
   p->SetSharedMaterial(material);
   auto* effect = o->AddComponent<ParticleEffect>();
   effect->effectParticleSystem = p;

@@ -454,6 +454,20 @@ TEST_F(BuildingsTest, RepairStopsWhenTheFactionCannotPayOrTheBuildingIsWhole) {
   EXPECT_EQ(b->repairController->repairingBalance(), 0);
 }
 
+TEST_F(BuildingsTest, RepairDronesStartHiddenOnAHiddenBuildingEvenWhenThePoolGaveThemShown) {
+  Faction* a = MakeArmy();
+  Building* b = Spawn<Building>(workshop, a, {10, 0, 10});
+  b->Hit(Damage(nullptr, 50));
+  for (bool seen : {false, true, false}) {
+    SCOPED_TRACE(seen);
+    b->SetVisible(seen);
+    b->repairController->Stop();
+    b->Repair();
+    ASSERT_EQ(b->repairController->repairDrones().size(), 2u);
+    for (RepairDroneView* d : b->repairController->repairDrones()) EXPECT_EQ(static_cast<NoteDrone*>(d)->shown, seen);
+  }
+}
+
 TEST_F(BuildingsTest, RepairDronesVisitEveryPointOncePerCycle) {
   Faction* a = MakeArmy();
   Building* b = Spawn<Building>(workshop, a, {10, 0, 10});
