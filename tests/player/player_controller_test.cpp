@@ -85,6 +85,16 @@ TEST_F(PlayerControllerTest, StartsWithTheRefineryTheMechAtTheRallyPointAndTheHu
   EXPECT_EQ(b.player->transform().parent(), &b.camera->transform()) << "the controller rides the rig";
 }
 
+TEST_F(PlayerControllerTest, TouchesThatMissTheHudsControlsReachTheBattlefield) {
+  gestures::Driver driver(b.world, gestures::Mode::Touch);
+  gestures::Recorder recorder(*b.hud->elementsController);
+  driver.Tap(gestures::Driver::Center());  // over the base: a pickable element of it
+  const std::string log = recorder.Take();
+  EXPECT_NE(log.find("began"), std::string::npos) << log;
+  driver.Tap(*b.hud->menuButton);
+  EXPECT_EQ(recorder.Take(), "") << "a control keeps its own touch";
+}
+
 TEST_F(PlayerControllerTest, ABuildingOrderIsFiledCancelledForItsFullPriceAndPlacedOnlyOnAValidCell) {
   const BuildingTechnology* factory = Factory();
   ASSERT_NE(factory, nullptr);
