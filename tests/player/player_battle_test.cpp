@@ -57,12 +57,14 @@ bool WaitFor(Driver& driver, float seconds, F done) {
   return done();
 }
 
-TEST(PlayerBattleTest, AHumanBuildsOrdersAMechPausesAndSurrenders) {
+class PlayerBattleByInput : public ::testing::TestWithParam<gestures::Mode> {};
+
+TEST_P(PlayerBattleByInput, AHumanBuildsOrdersAMechPausesAndSurrenders) {
   PlayerBattle::Options options;
   options.scripted = true;
   PlayerBattle b(options);
   ASSERT_TRUE(b.ok);
-  Driver driver(b.world, gestures::Mode::Touch);
+  Driver driver(b.world, GetParam());
   HUD& hud = *b.hud;
   RallyPoint& rally = *b.player->rallyPoint();
 
@@ -195,6 +197,9 @@ TEST(PlayerBattleTest, AHumanBuildsOrdersAMechPausesAndSurrenders) {
   driver.Frame(2);
   EXPECT_EQ(b.world.activeSceneName(), "Main");
 }
+
+INSTANTIATE_TEST_SUITE_P(ByTouchAndMouse, PlayerBattleByInput, ::testing::Values(gestures::Mode::Touch, gestures::Mode::Mouse),
+                         [](const auto& param) { return std::string(gestures::ModeName(param.param)); });
 
 TEST(PlayerBattleTest, AnOpponentThatGivesUpLeavesTheVictory) {
   PlayerBattle::Options options;
