@@ -168,7 +168,8 @@ int RunBattleWindow(const CommandLine& options) {
       SinglePlayerScenario* s = FindBattleScenario();
       refused = !s || s->refused();
       if (!refused) {
-        engine::Log::Info("The battle of " + file + " is set up; it is yours to play.");
+        engine::Log::Info("The battle of " + file + " is set up; " +
+                          (config.demo ? "it is yours to watch." : "it is yours to play."));
         ran = engine::RunWindowed(world, *device, options.frames);
       }
     }

@@ -3,7 +3,7 @@
 // that does nothing, given a finished and an unfinished building order and a
 // mech order, run for a moment and drawn offscreen.
 //
-//   hud-shot --screen hud|pause|final|statistics --out FILE.png [--width W] [--height H]
+//   hud-shot --screen hud|pause|final|statistics|buildings --out FILE.png [--width W] [--height H]
 //
 // It prints the frame's draw calls, and those of the same frame without the interface.
 #include <cstdio>
@@ -45,9 +45,10 @@ int main(int argc, char** argv) {
     else if (a == "--height" && i + 1 < argc) height = std::atoi(argv[++i]);
     else out.clear(), i = argc;
   }
-  const bool known = screenName == "hud" || screenName == "pause" || screenName == "final" || screenName == "statistics";
+  const bool known = screenName == "hud" || screenName == "pause" || screenName == "final" ||
+                     screenName == "statistics" || screenName == "buildings";
   if (out.empty() || !known || width < 16 || height < 16 || width > 8192 || height > 8192) {
-    std::fprintf(stderr, "usage: hud-shot --screen hud|pause|final|statistics --out FILE.png [--width W] [--height H]\n");
+    std::fprintf(stderr, "usage: hud-shot --screen hud|pause|final|statistics|buildings --out FILE.png [--width W] [--height H]\n");
     return 2;
   }
   tools::Offscreen offscreen;
@@ -87,7 +88,9 @@ int main(int argc, char** argv) {
     auto* constructor = dynamic_cast<ConstructorScreen*>(hud.constructorScreen.get());
     constructor->onConstructClicked(constructor, f.constructor->GetMechInfo(0, 0));
     Run(world, 1.5f);
-    if (screenName == "pause") {
+    if (screenName == "buildings") {
+      hud.onBuildingButtonClicked(&hud);
+    } else if (screenName == "pause") {
       hud.onMenuButtonClicked(&hud);
     } else if (screenName == "final" || screenName == "statistics") {
       scenario->Surrender(player);

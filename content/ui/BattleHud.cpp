@@ -7,6 +7,7 @@
 #include "content/ui/UIAtlas.h"
 #include "content/ui/UIFactory.h"
 #include "content/ui/Widgets.h"
+#include "battle/units/Building.h"
 #include "player/BattleScreens.h"
 #include "player/HUD.h"
 #include "player/MiniMapCursor.h"
@@ -112,8 +113,8 @@ template <class T>
 T* ProductionScreen(engine::Transform* root, const std::string& name, const std::string& title,
                     UIStatesController* states) {
   T* screen = Screen<T>(root, name, states, 3);
-  Dialog(screen, {520, 360}, title);
-  screen->closeButton = MakeTextButton(&screen->view->transform(), "Close", {0, -140, 0.5f}, {160, 44}, "Close");
+  Dialog(screen, {560, 400}, title);
+  screen->closeButton = MakeTextButton(&screen->view->transform(), "Close", {0, -160, 0.5f}, {160, 44}, "Close");
   return screen;
 }
 
@@ -212,9 +213,21 @@ BattleInterface BuildBattleInterface(engine::Transform* root) {
   AddFades(*hud, 0.2f);
   CollectFades(*hud);
 
+  // Plain lists until the production screens are drawn: a button a building, one design, the two upgrade lines.
   auto* buildings = ProductionScreen<BuildingsScreen>(root, "BuildingsScreen", "Buildings", states);
+  for (int i = 0; i < Building::TYPES_COUNT; ++i)
+    buildings->buttons.emplace_back(MakeTextButton(&buildings->view->transform(), "Building" + std::to_string(i),
+                                                   {-170 + 170.0f * static_cast<float>(i % 3),
+                                                    110 - 50.0f * static_cast<float>(i / 3), 0.5f},
+                                                   {160, 42}, "-"));
   auto* constructor = ProductionScreen<ConstructorScreen>(root, "ConstructorScreen", "Constructor", states);
+  constructor->constructButton =
+      MakeTextButton(&constructor->view->transform(), "Construct", {0, 20, 0.5f}, {220, 48}, "Construct");
   auto* upgrades = ProductionScreen<UpgradesScreen>(root, "UpgradesScreen", "Upgrades", states);
+  for (int i = 0; i < 2; ++i)
+    upgrades->upgradeButtons.emplace_back(MakeTextButton(&upgrades->view->transform(), i ? "Armor" : "Damage",
+                                                         {i ? 120.0f : -120.0f, 20, 0.5f}, {200, 48},
+                                                         i ? "Armor" : "Damage"));
   auto* building = ProductionScreen<BuildingScreen>(root, "BuildingScreen", "Building", states);
 
   auto* menu = Screen<PauseMenuScreen>(root, "PauseMenuScreen", states, 2);

@@ -1,6 +1,5 @@
 // A human's battle from start to end, headless on a generated map against the
-// scripted corporation, through the real input path (the production screens'
-// choices aside, whose lists come later): the start, a finished building
+// scripted corporation, through the real input path: the start, a finished building
 // order dragged across the map with the edge scroll, the minimap, a new mech
 // walking to the rally point, the pause, surrender, the statistics and the
 // way back to the menu; and a battle the opponent gives up.
@@ -58,12 +57,14 @@ bool WaitFor(Driver& driver, float seconds, F done) {
   return done();
 }
 
-TEST(PlayerBattleTest, AHumanBuildsOrdersAMechPausesAndSurrenders) {
+class PlayerBattleByInput : public ::testing::TestWithParam<gestures::Mode> {};
+
+TEST_P(PlayerBattleByInput, AHumanBuildsOrdersAMechPausesAndSurrenders) {
   PlayerBattle::Options options;
   options.scripted = true;
   PlayerBattle b(options);
   ASSERT_TRUE(b.ok);
-  Driver driver(b.world, gestures::Mode::Touch);
+  Driver driver(b.world, GetParam());
   HUD& hud = *b.hud;
   RallyPoint& rally = *b.player->rallyPoint();
 
@@ -79,7 +80,7 @@ TEST(PlayerBattleTest, AHumanBuildsOrdersAMechPausesAndSurrenders) {
   driver.Wait(0.5f);
   EXPECT_EQ(b.state(), "BuildingsScreen");
   auto* buildings = dynamic_cast<BuildingsScreen*>(hud.buildingsScreen.get());
-  buildings->onButtonClicked(buildings, static_cast<int>(Building::Type::Factory));
+  driver.Tap(*buildings->buttons[static_cast<size_t>(Building::Type::Factory)]);
   driver.Tap(*buildings->closeButton);
   driver.Wait(0.5f);
   EXPECT_EQ(b.state(), "HUD");
@@ -135,7 +136,12 @@ TEST(PlayerBattleTest, AHumanBuildsOrdersAMechPausesAndSurrenders) {
 
   // A mech from the factory walks to a free place of the rally point.
   auto* constructor = dynamic_cast<ConstructorScreen*>(hud.constructorScreen.get());
-  constructor->onConstructClicked(constructor, b.faction->constructor->GetMechInfo(0, 0));
+  driver.Tap(*hud.constructorButton);
+  driver.Wait(0.5f);
+  EXPECT_EQ(b.state(), "ConstructorScreen");
+  driver.Tap(*constructor->constructButton);
+  driver.Tap(*constructor->closeButton);
+  driver.Wait(0.5f);
   ASSERT_EQ(hud.mechsPanel->activeButtons().size(), 1u);
   ASSERT_TRUE(WaitFor(driver, 90, [&] { return UnitsOf<Mech>(b.faction).size() == 2; }));
   EXPECT_TRUE(hud.mechsPanel->activeButtons().empty());
@@ -191,6 +197,9 @@ TEST(PlayerBattleTest, AHumanBuildsOrdersAMechPausesAndSurrenders) {
   driver.Frame(2);
   EXPECT_EQ(b.world.activeSceneName(), "Main");
 }
+
+INSTANTIATE_TEST_SUITE_P(ByTouchAndMouse, PlayerBattleByInput, ::testing::Values(gestures::Mode::Touch, gestures::Mode::Mouse),
+                         [](const auto& param) { return std::string(gestures::ModeName(param.param)); });
 
 TEST(PlayerBattleTest, AnOpponentThatGivesUpLeavesTheVictory) {
   PlayerBattle::Options options;

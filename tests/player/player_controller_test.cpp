@@ -25,6 +25,7 @@
 #include "player/ProductionScreens.h"
 #include "player/RallyPoint.h"
 #include "player/UIOrderButtonView.h"
+#include "tests/player/battlefield_fixture.h"
 #include "tests/player/player_battle.h"
 #include "tests/support/gesture_driver.h"
 
@@ -82,6 +83,16 @@ TEST_F(PlayerControllerTest, StartsWithTheRefineryTheMechAtTheRallyPointAndTheHu
   EXPECT_TRUE(b.hud->unitsButton->disable()) << "until the unit commands arrive";
   EXPECT_EQ(b.hud->resurcesBar->finalResourcesValue(), b.faction->resources());
   EXPECT_EQ(b.player->transform().parent(), &b.camera->transform()) << "the controller rides the rig";
+}
+
+TEST_F(PlayerControllerTest, TouchesThatMissTheHudsControlsReachTheBattlefield) {
+  gestures::Driver driver(b.world, gestures::Mode::Touch);
+  gestures::Recorder recorder(*b.hud->elementsController);
+  driver.Tap(gestures::Driver::Center());  // over the base: a pickable element of it
+  const std::string log = recorder.Take();
+  EXPECT_NE(log.find("began"), std::string::npos) << log;
+  driver.Tap(*b.hud->menuButton);
+  EXPECT_EQ(recorder.Take(), "") << "a control keeps its own touch";
 }
 
 TEST_F(PlayerControllerTest, ABuildingOrderIsFiledCancelledForItsFullPriceAndPlacedOnlyOnAValidCell) {
@@ -267,6 +278,28 @@ TEST(PlayerControllerRecordTest, TheOutcomeIsRecordedByModeAndSavedAtOnce) {
     EXPECT_EQ(final->messageView->textView->text(), c.victory ? "Victory" : "Defeat");
   }
   engine::Prefs::DeleteKey(GameResources::DATA_KEY);
+}
+
+TEST(SpectatorTest, ABattleOfBotsShowsTheHudThenTheStatisticsTwoSecondsAfterItsEnd) {
+  playertest::Battlefield field;
+  ASSERT_TRUE(field.ok);
+  auto* player = field.battle.world.FindObjectOfType<PlayerController>();
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(player->faction(), nullptr);
+  HUD* hud = player->hud();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_TRUE(hud->show());
+  auto* states = UIStatesController::Find("BattleStates");
+  field.battle.scenario->ForcedComplete(true);
+  EXPECT_EQ(states->currentState()->name, "None");
+  field.battle.Run(1.5f);
+  EXPECT_EQ(states->currentState()->name, "None");
+  field.battle.Run(0.6f);
+  EXPECT_EQ(states->currentState()->name, "StatisticsScreen");
+  auto* statistics = dynamic_cast<StatisticsScreen*>(hud->statisticsScreen.get());
+  EXPECT_FALSE(statistics->views[1]->hidden);
+  EXPECT_TRUE(statistics->views[2]->hidden) << "one row for each of the two corporations";
+  Game::SetPause(false);
 }
 
 /// With the game's sounds: which of them the interface sources play.
