@@ -14,6 +14,7 @@
 #include "content/models/explosion_looks.h"
 #include "content/models/unit_looks.h"
 #include "content/ui/BattleHud.h"
+#include "content/ui/CommandMarkers.h"
 #include "content/ui/InterfaceRoot.h"
 #include "engine/core/log.h"
 #include "engine/render/render_backend.h"
@@ -75,8 +76,10 @@ void BuildBattleScene(engine::World& world) {
   if (hud.miniMapCursor) hud.miniMapCursor->camera = camera;
   static const engine::Template rallyPoint{"RallyPoint", [](engine::GameObject& g) {
                                              g.AddComponent<RallyPoint>()->dress = content::models::DressRallyPoint;
+                                             content::ui::AddRallyPointSelection(g);
                                            }};
   player->rallyPointPrefab = &rallyPoint;
+  content::ui::BuildCommands(world, *player);
   scenario->playerController = player;
   scenario->factionPrefabs = content::FactionTemplates();
   // Rockets, flashes and debris are made before the battle, so that a big fight makes none.
@@ -101,6 +104,7 @@ void BuildBattleScene(engine::World& world) {
 
 std::string BattleContentError() {
   if (!MapSets().sets) return MapSets().error;
+  if (std::string why = content::ui::CommandsError(); !why.empty()) return why;
   return content::FactionTemplatesError();
 }
 
