@@ -16,6 +16,7 @@
 #include "content/models/models.h"
 #include "content/models/unit_looks.h"
 #include "content/units/unit_templates.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/particles.h"
 #include "presentation/BeamEffects.h"
@@ -43,13 +44,20 @@ std::shared_ptr<const engine::AudioClip> FirstClip(const std::string& set) {
   return clips.empty() ? nullptr : clips.front();
 }
 
+/// A world sound on the battle's effects group (the pause silences it), as the shots' sounds are.
 engine::AudioSource* AddSound(engine::GameObject& g, const std::string& set, bool loop) {
   auto* s = g.AddComponent<engine::AudioSource>();
   s->SetClip(FirstClip(set));
   s->loop = loop;
   s->playOnAwake = loop;
   s->spatial = true;
-  s->minDistance = 6;
+  s->minDistance = 12;
+  s->maxDistance = 120;
+  for (engine::AudioMixer* m : engine::AudioMixer::All())
+    if (engine::AudioMixerGroup* group = m->FindGroup("Effects")) {
+      s->outputAudioMixerGroup = group;
+      break;
+    }
   return s;
 }
 
@@ -101,9 +109,6 @@ void DressCrateLooks(engine::GameObject& root) {
 
 // --- the repair drones -------------------------------------------------------------
 
-namespace {
-
-/// The sparks where the beam meets the building.
 ParticleEffect* AddSparks(engine::GameObject& root) {
   engine::GameObject* o = engine::GameObject::Create("Sparks", &root.transform());
   auto* p = o->AddComponent<engine::ParticleSystem>();
@@ -111,7 +116,7 @@ ParticleEffect* AddSparks(engine::GameObject& root) {
   p->loop = true;
   p->startLifetime = 0.35f;
   p->startSpeed = 2.2f;
-  p->startSize = 0.07f;
+  p->startSize = 0.035f;
   p->startColor = {1.0f, 0.85f, 0.5f, 1.0f};
   p->gravityModifier = 0.4f;
   p->maxParticles = 60;
@@ -119,26 +124,28 @@ ParticleEffect* AddSparks(engine::GameObject& root) {
   p->shape = engine::ParticleShape::Hemisphere;
   p->shapeRadius = 0.05f;
   p->renderMode = engine::ParticleRenderMode::Stretch;
-  p->lengthScale = 3;
-  p->velocityScale = 0.02f;
+  p->lengthScale = 5;
+  p->velocityScale = 0.04f;
   auto material = std::make_shared<engine::Material>(engine::ShaderKind::Additive);
   material->name = "RepairDrone.Sparks";
-  material->SetMainTexture(effects::ParticleTexture("spark"));
+  // Untextured, like the beam: a drone's sparks and beam lie side by side and go in one call.
   p->SetSharedMaterial(material);
   auto* effect = o->AddComponent<ParticleEffect>();
   effect->effectParticleSystem = p;
   return effect;
 }
 
-AudioEffect* AddLoop(engine::GameObject& root) {
+AudioEffect* AddLoop(engine::GameObject& root, const std::string& clipSet) {
   engine::GameObject* o = engine::GameObject::Create("Sound", &root.transform());
   engine::GameObject* loop = engine::GameObject::Create("Loop", &o->transform());
   auto* effect = o->AddComponent<AudioEffect>();
-  effect->audioSource = AddSound(*loop, "repairDrone", true);
+  effect->audioSource = AddSound(*loop, clipSet, true);
   effect->element = loop;
   loop->SetActive(false);
   return effect;
 }
+
+namespace {
 
 void DressRepairDrone(engine::GameObject& root) {
   auto* drone = root.GetComponent<RepairDrone>();
@@ -162,12 +169,12 @@ void DressRepairDrone(engine::GameObject& root) {
   drone->lazer = beam->GetComponent<LaserEffect>();
   if (drone->lazer) {
     // A thin cutting beam, not a weapon's.
-    drone->lazer->startWidth = 0.07f;
-    drone->lazer->endWidth = 0.04f;
+    drone->lazer->startWidth = 0.1f;
+    drone->lazer->endWidth = 0.06f;
     drone->lazer->color = {0.45f, 0.9f, 1.0f, 1.0f};
   }
   drone->effect = AddSparks(root);
-  drone->sound = AddLoop(root);
+  drone->sound = AddLoop(root, "repairDrone");
   drone->renderers = root.GetComponentsInChildren<engine::Renderer>(true);
 }
 

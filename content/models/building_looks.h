@@ -4,9 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/animation.h"
 #include "engine/core/world.h"
+
+class AudioEffect;
+class ParticleEffect;
 
 namespace content {
 
@@ -25,6 +29,11 @@ void DressCrateLooks(engine::GameObject& root);
 /// The buildings of one faction send its repair drones, and the drones get their
 /// model, beam, sparks and sound; only with looks, so a headless repair flies none.
 void DressRepairs(UnitTemplates& templates);
+
+/// Sparks where a working beam meets its point (a repair drone's, a mining drone's), under root.
+ParticleEffect* AddSparks(engine::GameObject& root);
+/// A looping sound of that clip set under root, switched on and off by its child.
+AudioEffect* AddLoop(engine::GameObject& root, const std::string& clipSet);
 
 /// The placement preview: one element per building technology of every faction,
 /// a tinted ghost of the building's model.

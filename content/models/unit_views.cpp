@@ -10,11 +10,13 @@
 #include "battle/units/Mech.h"
 #include "battle/units/Refinery.h"
 #include "content/effects/effects_content.h"
+#include "content/models/building_looks.h"
 #include "content/models/faction_colors.h"
 #include "content/ui/UIAtlas.h"
 #include "map/ControlPointView.h"
 #include "map/MiniMapController.h"
 #include "presentation/BeamEffects.h"
+#include "presentation/Effect.h"
 #include "presentation/UnitStatusBar.h"
 #include "presentation/UnitViews.h"
 #include "ui/MeshEditor.h"
@@ -126,10 +128,24 @@ engine::Renderer* MainRenderer(GameObject& root, const std::vector<engine::Rende
   return all.empty() ? nullptr : all.front();
 }
 
+/// The atlas drawn after the fog and over the models: a bar at the edge of sight
+/// stays readable where it stands out over unexplored ground. Bars of units the
+/// fog hides are switched off, so this tells nothing the player has not seen.
+const std::shared_ptr<engine::Material>& BarMaterial() {
+  static const std::shared_ptr<engine::Material> m = [] {
+    auto material = std::make_shared<engine::Material>(*UIAtlas::Shared().material());
+    material->name = "UnitBars";
+    material->depthTest = false;
+    material->renderQueueOffset = 1100;  // after the fog of war (1000)
+    return material;
+  }();
+  return m;
+}
+
 engine::MeshRenderer* AtlasRenderer(GameObject& o) {
   o.AddComponent<engine::MeshFilter>();
   auto* r = o.AddComponent<engine::MeshRenderer>();
-  r->SetSharedMaterial(UIAtlas::Shared().material());
+  r->SetSharedMaterial(BarMaterial());
   r->frustumCulled = false;  // the markers keep their build-time bounds
   return r;
 }
@@ -232,6 +248,10 @@ void DressDroneView(GameObject& root, const std::vector<engine::Renderer*>& sche
   laser->transform().SetLocalPositionAndRotation(Vector3::zero(), engine::Quaternion::identity());
   view->lazerEffect = laser->GetComponent<LaserEffect>();
   if (view->lazerEffect && view->lazerEffect->meshRenderer) view->renderers.push_back(view->lazerEffect->meshRenderer);
+  view->miningEffect = AddSparks(root);
+  if (view->miningEffect && view->miningEffect->effectParticleSystem)
+    view->renderers.push_back(view->miningEffect->effectParticleSystem);
+  view->audioEffect = AddLoop(root, "droneMining");
   view->miniMapView = AddMarker(root, MarkerKind::Drone);
   drone->view = view;
   drone->statusBarPrefab = &StatusBarTemplate(true);

@@ -10,6 +10,7 @@
 #include "content/battle/MapTemplates.h"
 #include "content/content_paths.h"
 #include "content/effects/effects_content.h"
+#include "content/models/building_looks.h"
 #include "content/models/icon_stages.h"
 #include "content/models/explosion_looks.h"
 #include "content/models/unit_looks.h"
@@ -80,6 +81,8 @@ void BuildBattleScene(engine::World& world) {
                                            }};
   player->rallyPointPrefab = &rallyPoint;
   content::ui::BuildCommands(world, *player);
+  // The placement preview's ghosts are looks; without them the controller keeps its flat box.
+  if (content::models::Looks()) player->previewPrefab = &content::models::BuildingPreviewTemplate();
   scenario->playerController = player;
   scenario->factionPrefabs = content::FactionTemplates();
   // Rockets, flashes and debris are made before the battle, so that a big fight makes none.

@@ -23,6 +23,7 @@
 #include "battle/units/MechComponent.h"
 #include "player/AlertManager.h"
 #include "player/BattleScreens.h"
+#include "player/BuildingPreviewPlacement.h"
 #include "player/DynamicCamera.h"
 #include "player/HUD.h"
 #include "player/InteractiveElementsController.h"
@@ -79,10 +80,7 @@ void PlayerController::Init(Scenario* s, Faction* f, const std::vector<std::stri
   SpawnDefaultRefinery();
   InitTechnologies(technologies);
 
-  if (previewPrefab) {
-    engine::GameObject* o = engine::World::current().Instantiate(*previewPrefab);
-    buildingPreview_ = o ? dynamic_cast<BuildingPlacementPreview*>(o->GetComponent<PlacementBox>()) : nullptr;
-  }
+  if (previewPrefab) buildingPreview_ = BuildingPreviewPlacement::Instantiate(*previewPrefab);
   if (!buildingPreview_)
     buildingPreview_ = engine::World::current().CreateObject("BuildingPreview")->AddComponent<PlacementBox>();
 

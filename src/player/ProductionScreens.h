@@ -4,6 +4,8 @@
 // and a close button, so the battle can be played and tested end to end.
 #pragma once
 
+#include <vector>
+
 #include "battle/units/Mech.h"
 #include "battle/faction/FactionUpgradeManager.h"
 #include "engine/core/event.h"
@@ -18,11 +20,12 @@ class UnitIconRenderer;
 class ClosableScreen : public UIScreen {
  public:
   engine::Ref<UIButton> closeButton;
-  /// Subscribes to the close button (also done before the first frame); once.
+  /// Subscribes to the close button and the screen's own buttons (also done before the first frame); once.
   void SetUp();
 
  protected:
   void Start() override { SetUp(); }
+  virtual void SetUpButtons() {}
 
  private:
   bool setUp_ = false;
@@ -32,8 +35,13 @@ class ClosableScreen : public UIScreen {
 class BuildingsScreen : public ClosableScreen {
  public:
   engine::Event<BuildingsScreen*, int> onButtonClicked;
+  /// Position i stands for the building of type i; titled with its name and price, disabled without its technology.
+  std::vector<engine::Ref<UIButton>> buttons;
   Faction* faction = nullptr;
-  void Init(Faction* f, UnitIconRenderer*) { faction = f; }
+  void Init(Faction* f, UnitIconRenderer*);
+
+ protected:
+  void SetUpButtons() override;
 };
 
 /// One own building, with repair and demolition.
@@ -53,18 +61,29 @@ class BuildingScreen : public ClosableScreen {
 class ConstructorScreen : public ClosableScreen {
  public:
   engine::Event<ConstructorScreen*, Mech::Info> onConstructClicked;
+  /// Raises the design of the selected platform and weapon.
+  engine::Ref<UIButton> constructButton;
+  int selectedPlatform = 0, selectedWeapon = 0;
   Faction* faction = nullptr;
   void Init(Faction* f, UnitIconRenderer*) { faction = f; }
+
+ protected:
+  void SetUpButtons() override;
 };
 
 /// The two upgrade lines; raises the line clicked by its position.
 class UpgradesScreen : public ClosableScreen {
  public:
   engine::Event<UpgradesScreen*, int> onUpgradeButtonClicked;
+  /// Position = the upgrade line.
+  std::vector<engine::Ref<UIButton>> upgradeButtons;
   Faction* faction = nullptr;
   /// How many times each line's row was refreshed (a line's position indexes it).
   int refreshed[2] = {0, 0};
   void Init(Faction* f) { faction = f; }
   /// Refreshes the line's row.
   void UpdateData(FactionUpgradeManager::Upgrade* upgrade, int level);
+
+ protected:
+  void SetUpButtons() override;
 };

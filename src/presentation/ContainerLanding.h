@@ -13,7 +13,7 @@ class ContainerLanding : public AObject, public BuildingContainer::Landing {
   /// The landing sound; may be absent.
   engine::AudioSource* audioSource = nullptr;
   /// Puffs in the ring of dust.
-  int puffs = 10;
+  int puffs = 12;
 
   /// Dust round dustPoint, the ring dustSize across; then the sound.
   void Land(engine::Vector3 dustPoint, float dustSize) override;

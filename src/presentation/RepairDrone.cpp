@@ -24,6 +24,7 @@ void RepairDrone::Init(Faction* faction) {
   if (effect) effect->Stop();
   if (sound) sound->Stop();
   state_ = State::None;
+  UpdateBeam();
   if (faction && droneRenderer && faction->id >= 0 && static_cast<size_t>(faction->id) < colorsSchemes.size())
     droneRenderer->SetSharedMaterial(colorsSchemes[static_cast<size_t>(faction->id)]);
 }
@@ -43,9 +44,15 @@ void RepairDrone::SetTask(Vector3 target, std::function<void(RepairDroneView*)> 
 }
 
 void RepairDrone::SetVisible(bool value) {
+  visible_ = value;
   for (engine::Renderer* r : renderers)
     if (r) r->SetEnabled(value);
   if (sound) sound->SetVisible(value);
+  UpdateBeam();
+}
+
+void RepairDrone::UpdateBeam() {
+  if (lazer && lazer->meshRenderer) lazer->meshRenderer->SetEnabled(visible_ && state_ == State::Repair);
 }
 
 void RepairDrone::Remove() {
@@ -53,6 +60,7 @@ void RepairDrone::Remove() {
   state_ = State::None;
   SetParent(nullptr);
   if (lazer) lazer->Hide();
+  UpdateBeam();
   if (effect) effect->Stop();
   if (sound) sound->Stop();
   gameObject().SetActive(false);
@@ -93,6 +101,7 @@ void RepairDrone::Arrive() {
   const Vector3 w = p ? p->TransformPoint(target_) : target_;
   if (effect) effect->Play(w);
   if (lazer) lazer->Show(w, 0);
+  UpdateBeam();
   if (sound) sound->Play();
 }
 
@@ -101,6 +110,7 @@ void RepairDrone::Finish() {
   if (lazer) lazer->Hide();
   if (sound) sound->Stop();
   state_ = State::None;
+  UpdateBeam();
   // The controller hands out the next point, which sets a new callback: call a copy.
   if (auto done = callback) done(this);
 }

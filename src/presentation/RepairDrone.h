@@ -70,11 +70,15 @@ class RepairDrone : public AObject, public RepairDroneView {
   void Arrive();
   void Finish();
   void Face();
+  /// The beam's renderer draws only while the drone works in sight: a hidden beam is
+  /// collapsed, not gone, and would cost a draw call for every drone in flight.
+  void UpdateBeam();
 
   float repairTime_ = 0;
   State state_ = State::None;
   engine::Vector3 destination_;
   engine::Vector3 target_;
   float timer_ = 0;
+  bool visible_ = true;
   std::function<void(RepairDroneView*)> callback;
 };

@@ -15,6 +15,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "game/SoundTemplates.h"
+#include "game/services/GameResources.h"
 #include "game/services/SoundManager.h"
 #include "map/BuildingGrid.h"
 #include "map/ControlPoint.h"
@@ -24,6 +25,7 @@
 #include "player/ProductionScreens.h"
 #include "player/RallyPoint.h"
 #include "player/UIOrderButtonView.h"
+#include "tests/player/battlefield_fixture.h"
 #include "tests/player/player_battle.h"
 #include "tests/support/gesture_driver.h"
 
@@ -81,6 +83,16 @@ TEST_F(PlayerControllerTest, StartsWithTheRefineryTheMechAtTheRallyPointAndTheHu
   EXPECT_FALSE(b.hud->unitsButton->disable()) << "the default mech is listed";
   EXPECT_EQ(b.hud->resurcesBar->finalResourcesValue(), b.faction->resources());
   EXPECT_EQ(b.player->transform().parent(), &b.camera->transform()) << "the controller rides the rig";
+}
+
+TEST_F(PlayerControllerTest, TouchesThatMissTheHudsControlsReachTheBattlefield) {
+  gestures::Driver driver(b.world, gestures::Mode::Touch);
+  gestures::Recorder recorder(*b.hud->elementsController);
+  driver.Tap(gestures::Driver::Center());  // over the base: a pickable element of it
+  const std::string log = recorder.Take();
+  EXPECT_NE(log.find("began"), std::string::npos) << log;
+  driver.Tap(*b.hud->menuButton);
+  EXPECT_EQ(recorder.Take(), "") << "a control keeps its own touch";
 }
 
 TEST_F(PlayerControllerTest, ABuildingOrderIsFiledCancelledForItsFullPriceAndPlacedOnlyOnAValidCell) {
@@ -237,6 +249,57 @@ TEST(PlayerControllerStartTest, EachPanelHoldsItsQueueAndAShortPanelHoldsTheQueu
   EXPECT_EQ(b.orders().mechsOrders().size(), 3u);
   EXPECT_EQ(b.hud->mechsPanel->activeButtons().size(), 3u);
   EXPECT_EQ(b.faction->resources(), before - 3 * design.price) << "no order is paid without its button";
+}
+
+TEST(PlayerControllerRecordTest, TheOutcomeIsRecordedByModeAndSavedAtOnce) {
+  struct Case {
+    Scenario::Mode mode;
+    bool victory;
+    int points, games, wins;
+  };
+  using M = Scenario::Mode;
+  for (Case c : {Case{M::Ranking, true, 6, 1, 1}, Case{M::Ranking, false, 3, 1, 0}, Case{M::Deathmatch, true, 4, 1, 1},
+                 Case{M::Survival, false, 4, 1, 0}}) {
+    SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.victory);
+    engine::Prefs::DeleteKey(GameResources::DATA_KEY);
+    PlayerBattle::Options o;
+    o.mode = c.mode;
+    PlayerBattle b(o);
+    ASSERT_TRUE(b.ok);
+    auto* resources = b.world.CreateObject("GameResources")->AddComponent<GameResources>();
+    ASSERT_EQ(GameResources::Find(), resources);
+    resources->data.quickGame.points = 4;
+    b.scenario->ForcedComplete(c.victory);
+    EXPECT_EQ(resources->data.quickGame.points, c.points);
+    EXPECT_EQ(resources->data.statistics.games, c.games);
+    EXPECT_EQ(resources->data.statistics.wins, c.wins);
+    EXPECT_TRUE(engine::Prefs::HasKey(GameResources::DATA_KEY)) << "saved right after";
+    auto* final = dynamic_cast<FinalScreen*>(b.hud->finalScreen.get());
+    EXPECT_EQ(final->messageView->textView->text(), c.victory ? "Victory" : "Defeat");
+  }
+  engine::Prefs::DeleteKey(GameResources::DATA_KEY);
+}
+
+TEST(SpectatorTest, ABattleOfBotsShowsTheHudThenTheStatisticsTwoSecondsAfterItsEnd) {
+  playertest::Battlefield field;
+  ASSERT_TRUE(field.ok);
+  auto* player = field.battle.world.FindObjectOfType<PlayerController>();
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(player->faction(), nullptr);
+  HUD* hud = player->hud();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_TRUE(hud->show());
+  auto* states = UIStatesController::Find("BattleStates");
+  field.battle.scenario->ForcedComplete(true);
+  EXPECT_EQ(states->currentState()->name, "None");
+  field.battle.Run(1.5f);
+  EXPECT_EQ(states->currentState()->name, "None");
+  field.battle.Run(0.6f);
+  EXPECT_EQ(states->currentState()->name, "StatisticsScreen");
+  auto* statistics = dynamic_cast<StatisticsScreen*>(hud->statisticsScreen.get());
+  EXPECT_FALSE(statistics->views[1]->hidden);
+  EXPECT_TRUE(statistics->views[2]->hidden) << "one row for each of the two corporations";
+  Game::SetPause(false);
 }
 
 /// With the game's sounds: which of them the interface sources play.

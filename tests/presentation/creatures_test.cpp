@@ -142,6 +142,14 @@ TEST_F(AwakeFixture, OnlyAUnitOfThePlayersSideCloseByWakesIt) {
   EXPECT_NEAR(creature->sleepTimer, 1, 1e-6f) << "it sleeps again as it sets off";
 }
 
+TEST_F(AwakeFixture, AUnitThatLeavesWhileItSleepsLeavesItWhereItIs) {
+  Unit* passing = battle.Spawn(battle.mech, ours, creature->position());
+  battle.Step();  // it sleeps on: nobody is looked for yet
+  passing->SetPosition(creature->position() + Vector3{20, 0, 0});
+  EXPECT_EQ(StepsUntilItWalks(3 * Creature::DELAY), -1);
+  EXPECT_EQ(creature->position(), creature->basePosition);
+}
+
 TEST_F(AwakeFixture, AWalkStartsOnlyOnceTheClipSaysReadyAndEndsAroundHome) {
   battle.Spawn(battle.mech, ours, creature->position());
   view->crabAnimator->speed = 0;  // the clip held at its start: the crab never rises

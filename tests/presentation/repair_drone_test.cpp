@@ -43,6 +43,7 @@ struct RepairDroneTest : ::testing::Test {
     auto* filter = beam->AddComponent<engine::MeshFilter>();
     d->lazer = beam->AddComponent<LaserEffect>();
     d->lazer->meshFilter = filter;
+    d->lazer->meshRenderer = beam->AddComponent<engine::MeshRenderer>();
     d->lazer->points = {Vector3::zero()};
     engine::GameObject* sparks = engine::GameObject::Create("Sparks", &g.transform());
     auto* system = sparks->AddComponent<engine::ParticleSystem>();
@@ -55,7 +56,7 @@ struct RepairDroneTest : ::testing::Test {
     d->sound->element = loop;
     d->sound->audioSource = loop->AddComponent<engine::AudioSource>();
     loop->SetActive(false);
-    d->renderers = {d->droneRenderer, system};
+    d->renderers = {d->droneRenderer, system, d->lazer->meshRenderer};
     d->repairHeightRatio = 1;
     d->repairDistance = 1;
     d->minRepairTime = 1;
@@ -198,6 +199,24 @@ TEST_F(RepairDroneTest, ADroneOverARoofPointShowsItsBeamStraightDown) {
   ASSERT_NE(m, nullptr);
   ASSERT_EQ(m->vertexCount(), 4);
   EXPECT_GT(Vector3::Distance(m->vertices()[0], m->vertices()[1]), 1e-3f) << "the strip has a width";
+}
+
+TEST_F(RepairDroneTest, TheBeamIsDrawnOnlyWhileTheDroneWorksInSight) {
+  const Vector3 target{2, 1, 0};
+  RepairDrone* d = Pop(RepairDrone::HoverPoint(target, 1, 1) + Vector3{0, 0, 0.5f});
+  engine::Renderer* beam = d->lazer->meshRenderer;
+  EXPECT_FALSE(beam->enabled());
+  d->SetTask(target, [](RepairDroneView*) {});
+  d->SetVisible(true);  // the fog shows the drone in flight: no beam yet
+  EXPECT_FALSE(beam->enabled());
+  FramesWhile(d, State::Follow);
+  EXPECT_TRUE(beam->enabled());
+  d->SetVisible(false);
+  EXPECT_FALSE(beam->enabled());
+  d->SetVisible(true);
+  EXPECT_TRUE(beam->enabled());
+  FramesWhile(d, State::Repair);
+  EXPECT_FALSE(beam->enabled()) << "a finished point leaves no collapsed beam to draw";
 }
 
 TEST_F(RepairDroneTest, ColoursFogAndThePool) {

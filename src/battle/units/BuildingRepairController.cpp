@@ -36,6 +36,8 @@ void BuildingRepairController::Repair() {
       break;
     }
     drone->Init(building->faction());
+    // A drone back from the pool may still be hidden from its last building's fog.
+    drone->SetVisible(building->visible());
     GiveTask(drone);
     drones.push_back(drone);
   }
