@@ -232,6 +232,18 @@ UIAtlas::UIAtlas() {
       if (rim) c.Put(176 + i, j, Color{0, 0, 0, 0.6f});
     }
   name("cursor_corner", 176, 0, 16, 16);
+  // The drag line: a white band with rounded ends and a dark rim, its middle third stretched.
+  for (int j = 0; j < 16; ++j)
+    for (int i = 0; i < 64; ++i) {
+      const float px = static_cast<float>(i) + 0.5f, py = static_cast<float>(j) + 0.5f;
+      const float d = SegmentDistance(px, py, 8, 8, 56, 8);
+      const float core = std::clamp(5.0f - d, 0.0f, 1.0f);
+      const float rim = std::clamp(7.0f - d, 0.0f, 1.0f);
+      if (rim <= 0) continue;
+      Color out = Color::Lerp(Color{0, 0, 0, 0.6f * rim}, Color::white(), core);
+      c.Put(192 + i, j, out);
+    }
+  name("cursor_line", 192, 0, 64, 16);
 
   // The HUD's pictograms, white on clear (their vertex colour tints them), 32 x 32 each in one row.
   PaintPictograms(c, 0, 192);

@@ -15,6 +15,7 @@
 #include "content/models/explosion_looks.h"
 #include "content/models/unit_looks.h"
 #include "content/ui/BattleHud.h"
+#include "content/ui/CommandMarkers.h"
 #include "content/ui/InterfaceRoot.h"
 #include "engine/core/log.h"
 #include "engine/render/render_backend.h"
@@ -76,8 +77,10 @@ void BuildBattleScene(engine::World& world) {
   if (hud.miniMapCursor) hud.miniMapCursor->camera = camera;
   static const engine::Template rallyPoint{"RallyPoint", [](engine::GameObject& g) {
                                              g.AddComponent<RallyPoint>()->dress = content::models::DressRallyPoint;
+                                             content::ui::AddRallyPointSelection(g);
                                            }};
   player->rallyPointPrefab = &rallyPoint;
+  content::ui::BuildCommands(world, *player);
   // The placement preview's ghosts are looks; without them the controller keeps its flat box.
   if (content::models::Looks()) player->previewPrefab = &content::models::BuildingPreviewTemplate();
   scenario->playerController = player;
@@ -104,6 +107,7 @@ void BuildBattleScene(engine::World& world) {
 
 std::string BattleContentError() {
   if (!MapSets().sets) return MapSets().error;
+  if (std::string why = content::ui::CommandsError(); !why.empty()) return why;
   return content::FactionTemplatesError();
 }
 
