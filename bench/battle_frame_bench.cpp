@@ -6,6 +6,15 @@
 // frame); with the GL renderer at 1280 x 720 it adds what the driver costs
 // (llvmpipe rasterises on the CPU here). The mechs march leaving their marks,
 // so the effects library's emitters are in the frame too (live_particles).
+// Every mech stands selected and every bar shows its health strip as if its unit
+// were damaged (the bars only, the battle is left as it is), so each of the
+// 200 mechs and 20 buildings draws its frame and strip (bars_framed,
+// strips_shown); the minimap camera draws the units' markers into the texture
+// the interface shows.
+//
+// The stage's barren land carries geysers and storms; BattleFrameSetting runs
+// the same battle in another setting (0 desert: crabs and storms, 2 ice: crabs
+// and geysers) with the whole battlefield in view.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,21 +23,29 @@
 #include "engine/app/application.h"
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_renderer.h"
+#include "map/MiniMapController.h"
 #include "battle/units/BuildingRepairController.h"
 #include "presentation/EffectsLibrary.h"
+#include "presentation/UnitStatusBar.h"
+#include "ui/UIWorldMarkers.h"
+#include "presentation/Creatures.h"
+#include "presentation/MapEffects.h"
 #include "support/staged_battle.h"
 
 namespace {
 
 std::string StagePath(const char* name = "battle_frame") { return std::string(IRONFIELD_STAGES_DIR) + "/" + name + ".json"; }
 
-void Measure(benchmark::State& state, engine::RenderBackend& backend, const char* stageName = "battle_frame") {
+void Measure(benchmark::State& state, engine::RenderBackend& backend, const char* stageName = "battle_frame",
+             int setting = -1) {
   staged::Stage stage;
   std::string error;
   if (!staged::LoadStage(StagePath(stageName), stage, &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
+  const bool wholeMap = setting >= 0 || state.range(0) == 1;
+  if (setting >= 0) stage.setting = setting;
   engine::RenderBackend::SetCurrent(&backend);
   {
     staged::StagedBattle battle;
@@ -37,8 +54,25 @@ void Measure(benchmark::State& state, engine::RenderBackend& backend, const char
       engine::RenderBackend::SetCurrent(nullptr);
       return;
     }
-    battle.AddCamera(state.range(0) == 1);
+    battle.AddCamera(wholeMap);
     battle.Run(stage.seconds);
+    if (auto* miniMap = battle.world.FindObjectOfType<MiniMapController>())
+      miniMap->SetRenderTexture(std::make_shared<engine::RenderTexture>(256));
+    int framed = 0, strips = 0;
+    for (Faction* f : battle.scenario->factions)
+      for (Unit* u : f->units())
+        if (auto* mech = dynamic_cast<Mech*>(u)) mech->SetSelect(true);
+    for (Faction* f : battle.scenario->factions)
+      for (Unit* u : f->units()) {
+        UnitStatusBarView* seam = nullptr;
+        if (auto* b = dynamic_cast<Building*>(u)) seam = b->statusBar();
+        if (auto* m = dynamic_cast<Mech*>(u)) seam = m->statusBar();
+        if (auto* bar = dynamic_cast<UnitStatusBar*>(seam)) {
+          bar->SetStatus(0.5f);
+          framed += bar->selection && bar->selection->gameObject().activeSelf();
+          strips += bar->healthBar && bar->healthBar->gameObject().activeSelf();
+        }
+      }
     battle.EnableRendering();
     int maxCalls = 0;
     double calls = 0, particles = 0;
@@ -64,6 +98,11 @@ void Measure(benchmark::State& state, engine::RenderBackend& backend, const char
     state.counters["live_particles"] = frames ? particles / static_cast<double>(frames) : 0;
     state.counters["mechs_placed"] = battle.mechsPlaced;
     state.counters["mechs_left"] = mechs;
+    state.counters["bars_framed"] = framed;
+    state.counters["strips_shown"] = strips;
+    state.counters["creatures"] = static_cast<double>(battle.world.FindObjectsOfType<Creature>().size());
+    state.counters["decorations"] = static_cast<double>(battle.world.FindObjectsOfType<GayserEffect>().size() +
+                                                        battle.world.FindObjectsOfType<StormEffect>().size());
   }
   engine::RenderBackend::SetCurrent(nullptr);
 }
@@ -75,7 +114,7 @@ void BattleFrameNull(benchmark::State& state) {
 // Arg 0: the stage's camera over one base; 1: the whole battlefield in view.
 BENCHMARK(BattleFrameNull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-void MeasureGl(benchmark::State& state, const char* stageName) {
+void MeasureGl(benchmark::State& state, const char* stageName, int setting = -1) {
   engine::GlDevice::Options o;
   o.hidden = true;
   o.width = 1280;
@@ -88,7 +127,7 @@ void MeasureGl(benchmark::State& state, const char* stageName) {
   }
   engine::Screen::SetSize(1280, 720);
   engine::GlRenderer gl(device.get());
-  Measure(state, gl, stageName);
+  Measure(state, gl, stageName, setting);
 }
 void BattleFrameGl(benchmark::State& state) { MeasureGl(state, "battle_frame"); }
 BENCHMARK(BattleFrameGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
@@ -104,5 +143,13 @@ BENCHMARK(BattleFrameBuildingNull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 
 void BattleFrameBuildingGl(benchmark::State& state) { MeasureGl(state, "battle_frame_building"); }
 BENCHMARK(BattleFrameBuildingGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BattleFrameSettingNull(benchmark::State& state) {
+  engine::NullRenderer null;
+  Measure(state, null, "battle_frame", static_cast<int>(state.range(0)));
+}
+BENCHMARK(BattleFrameSettingNull)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(300);
+void BattleFrameSettingGl(benchmark::State& state) { MeasureGl(state, "battle_frame", static_cast<int>(state.range(0))); }
+BENCHMARK(BattleFrameSettingGl)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace

@@ -18,6 +18,10 @@
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_renderer.h"
 #include "engine/gl/sdl_platform.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/physics.h"
+#include "engine/core/random.h"
+#include "battle/scenario/SinglePlayerScenario.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_backend.h"
 #include "engine/core/json.h"
@@ -113,6 +117,69 @@ int RunBattle(const CommandLine& options) {
   return result.refused ? 3 : 0;
 }
 
+/// The battle of a file in a window, played by the person at the keyboard; continue at its end opens the menu.
+int RunBattleWindow(const CommandLine& options) {
+  const std::string& file = options.battleFile;
+  std::string text, why;
+  if (!engine::json::ReadTextFile(file, BattleConfigLimits::MAX_FILE_BYTES, text, &why)) {
+    engine::Log::Error(file + ": " + why);
+    return 2;
+  }
+  Scenario::Config config;
+  std::vector<int> difficulties;
+  std::string error;
+  if (!ParseBattleConfig(text, config, &error, file, BattleConfigLimits::FromContent(), &difficulties)) {
+    engine::Log::Error(error);
+    return 2;
+  }
+  engine::GlDevice::Options deviceOptions;
+  auto device = engine::GlDevice::Create(deviceOptions);
+  if (!device) {
+    engine::Log::Error("cannot open a window: " + engine::GlDevice::error() +
+                       " (try --headless, or SDL_VIDEODRIVER=offscreen)");
+    return 1;
+  }
+  engine::GlRenderer renderer(device.get());
+  engine::RenderBackend::SetCurrent(&renderer);
+  long ran = 0;
+  bool languageOk = true, refused = false;
+  {
+    engine::World world;
+    engine::InputSystem input(world);
+    engine::RenderSystem render;
+    engine::Navigation navigation(world);
+    engine::PhysicsScene physics(world);
+    world.AddSystem(&input);
+    world.AddSystem(&render);
+    engine::AudioSystem audio(world);
+    engine::Random::InitState(options.seed);
+    RegisterScenes(world);
+    languageOk = ApplyLanguage(options.language);
+    // The ears ride along with whatever camera the scene shows, across scenes.
+    engine::GameObject* ears = world.CreateObject("Listener");
+    ears->AddComponent<engine::AudioListener>();
+    ears->DontDestroyOnLoad();
+    auto previous = SinglePlayerScenario::gameConfigSource;
+    SinglePlayerScenario::gameConfigSource = [&config] { return &config; };
+    world.LoadSceneNow("Map");
+    if (SinglePlayerScenario* s = FindBattleScenario()) s->botDifficulties = difficulties;
+    if (languageOk) {
+      world.Frame();
+      SinglePlayerScenario* s = FindBattleScenario();
+      refused = !s || s->refused();
+      if (!refused) {
+        engine::Log::Info("The battle of " + file + " is set up; it is yours to play.");
+        ran = engine::RunWindowed(world, *device, options.frames);
+      }
+    }
+    SinglePlayerScenario::gameConfigSource = previous;
+  }
+  engine::RenderBackend::SetCurrent(nullptr);
+  if (!languageOk) return 2;
+  engine::Log::Info("Ironfield ran " + std::to_string(ran) + " frames in a window.");
+  return refused ? 3 : 0;
+}
+
 int RunWindow(int64_t frames, int language) {
   engine::GlDevice::Options options;
   auto device = engine::GlDevice::Create(options);
@@ -174,13 +241,13 @@ int main(int argc, char** argv) {
   ServiceTemplates::Register(content::GameFolder());
   InstallBattleHandOver();
   // A window plays sound when a device opens; headless runs are silent by design.
-  if (options.battleFile.empty() && !options.headless) engine::AudioDevice::Open();
+  if (!options.headless) engine::AudioDevice::Open();
   else engine::AudioDevice::OpenNull(engine::AudioDevice::kDefaultVoices, "running headless");
   Game::InitAudioListaner();
   SoundTemplates::Register(content::audio::Folder());
   // Nothing is drawn headless: templates carry their named parts but no meshes.
-  if (options.headless || !options.battleFile.empty()) content::models::SetLooks(false);
-  int rc = !options.battleFile.empty() ? RunBattle(options)
+  if (options.headless) content::models::SetLooks(false);
+  int rc = !options.battleFile.empty() ? (options.headless ? RunBattle(options) : RunBattleWindow(options))
            : options.headless          ? RunHeadless(options.frames, options.language)
                                        : RunWindow(options.frames, options.language);
   engine::Prefs::Save();

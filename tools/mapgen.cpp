@@ -113,11 +113,14 @@ bool WritePng(const MapData& d, const std::string& file, int scale) {
   return stbi_write_png(file.c_str(), px, px, 3, image.data(), px * 3) != 0;
 }
 
+/// What --render answers where no GL context can be made (a test then skips).
+constexpr int NO_CONTEXT = 77;
+
 /// The preview of the configuration in the setting, drawn after a few seconds
 /// of its effects; the shared generator is seeded as for the record.
 int Render(const MapConfig& config, int setting, const std::string& file, int width, int height) {
   tools::Offscreen screen;
-  if (!screen.Open("mapgen", width, height)) return 1;
+  if (!screen.Open("mapgen", width, height)) return NO_CONTEXT;
   engine::World world;
   MapPreviewScene scene = BuildMapPreviewScene(world, config, setting,
                                                static_cast<float>(width) / static_cast<float>(height));

@@ -437,7 +437,7 @@ const engine::Template& LightningTemplate() {
 const engine::Template& RocketTemplate() {
   static const engine::Template t{"Rocket", [](engine::GameObject& g) {
                                     g.AddComponent<RocketAnimation>();
-                                    DressRocketSound(g);
+                                    DressRocket(g);
                                   }};
   return t;
 }

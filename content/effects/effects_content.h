@@ -29,7 +29,7 @@ void DressMovingAnimation(engine::GameObject& root, const std::string& platform)
 /// The drawn parts of a weapon's or turret's shots: the beam of a laser or
 /// lightning at its first fire point, the rocket of a salvo, and their sounds.
 void DressFireAnimation(engine::GameObject& root);
-/// A salvo's rocket: a pooled effect drawn by its smoke trail, with its flight sound and burst.
+/// A salvo's rocket: a pooled effect with its body, smoke trail, flight sound and burst.
 const engine::Template& RocketTemplate();
 
 /// Reads text as emitters.json is read; false and "source: field why" when it would be refused.

@@ -7,12 +7,15 @@
 #include "content/audio/SoundContent.h"
 #include "content/content_paths.h"
 #include "content/effects/effects_content.h"
+#include "content/models/faction_colors.h"
+#include "content/models/model_kit.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/json_strict.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/render/particles.h"
+#include "engine/render/renderer.h"
 #include "presentation/ExplosionDebris.h"
 #include "presentation/Explosions.h"
 #include "presentation/FireAnimations.h"
@@ -29,6 +32,8 @@ template <class V> void DebrisLook::Fields(V& v) {
   v("explosionRange", explosionRange, Range(0.01, 100));
   v("rotateForce", rotateForce, Range(0, 100));
   v("randomizeDirectionRate", randomizeDirectionRate, Range(0, 10));
+  v("explosionPoints", explosionPoints, Range(-20, 20));
+  v("groundHeight", groundHeight, Range(-20, 20));
 }
 
 template <class V> void ExplosionLook::Fields(V& v) {
@@ -42,7 +47,7 @@ template <class V> void ExplosionLook::Fields(V& v) {
 
 template <class V> void ExplosionLooks::Pool::Fields(V& v) {
   v("rockets", rockets, Range(0, 2000));
-  v("flashes", flashes, Range(0, 500));
+  v("mechs", mechs, Range(0, 500));
   v("destructions", destructions, Range(0, 200));
   v("debris", debris, Range(0, 200));
 }
@@ -53,6 +58,9 @@ void DebrisLook::Apply(ExplosionParticleSystem& s) const {
   s.explosionRange = explosionRange;
   s.rotateForce = rotateForce;
   s.randomizeDirectionRate = randomizeDirectionRate;
+  s.explosionPoints.clear();
+  for (const auto& p : explosionPoints) s.explosionPoints.push_back({p[0], p[1], p[2]});
+  s.groundHeight = groundHeight;
 }
 
 void ExplosionLook::Apply(UnitExplosionEffect& e) const {
@@ -121,9 +129,10 @@ struct ShotsFile {
 
 struct FireballRecord {
   int count = 0;
-  float radius = 0, speed = 0, size = 1, lifetime = 1;
+  float radius = 0, speed = 0, size = 1, lifetime = 1, height = 0;
   template <class V> void Fields(V& v) {
     v("count", count, Range(0, 200));
+    v("height", height, Range(-10, 10));
     v("radius", radius, Range(0, 20));
     v("speed", speed, Range(0, 50));
     v("size", size, Range(0.01, 20));
@@ -134,6 +143,7 @@ struct FireballRecord {
 struct FlashRecord {
   std::string name, sound;
   float volume = 1, delay = 1;
+  int pool = 0;
   std::vector<float> pitch{1, 1};
   FireballRecord fireball;
   template <class V> void Fields(V& v) {
@@ -142,6 +152,7 @@ struct FlashRecord {
     v("volume", volume, Range(0, 1));
     v("pitch", pitch, Range(0.1, 4).Items(2, 2));
     v("delay", delay, Range(0, 60));
+    v("pool", pool, Range(0, 2000));
     v("fireball", fireball);
   }
 };
@@ -199,6 +210,9 @@ std::string Check(const ExplosionsFile& f) {
   for (const auto& [name, look] : kinds) {
     const std::string at = std::string("explosions.") + name + ".";
     if (look->debris.minForce > look->debris.maxForce) return at + "debris.minForce must not be above maxForce";
+    for (size_t k = 0; k < look->debris.explosionPoints.size(); ++k)
+      if (look->debris.explosionPoints[k].size() != 3)
+        return at + "debris.explosionPoints[" + std::to_string(k) + "] must be [x, y, z]";
     if (look->flash.empty()) continue;
     bool found = false;
     for (const FlashRecord& r : f.flashes) found = found || r.name == look->flash;
@@ -325,7 +339,9 @@ void BuildFlash(engine::GameObject& g, const FlashRecord& r) {
     if (const auto& clips = audio::ClipSet(r.sound); !clips.empty()) source->SetClip(clips.front());
   }
   if (r.fireball.count > 0) {
-    auto* p = engine::GameObject::Create("Fireball", &g.transform())->AddComponent<engine::ParticleSystem>();
+    engine::GameObject* ball = engine::GameObject::Create("Fireball", &g.transform());
+    ball->transform().SetLocalPosition({0, r.fireball.height, 0});
+    auto* p = ball->AddComponent<engine::ParticleSystem>();
     p->loop = false;
     p->playOnAwake = true;
     p->duration = r.fireball.lifetime;
@@ -384,6 +400,13 @@ std::vector<const engine::Template*> FlashTemplates() {
   return out;
 }
 
+int FlashPool(const std::string& name) {
+  if (Files().explosions)
+    for (const FlashRecord& r : Files().explosions->flashes)
+      if (r.name == name) return r.pool;
+  return 0;
+}
+
 void DressShotSounds(engine::GameObject& root) {
   if (!Files().shots) return;
   for (CannonFireAnimation* a : root.GetComponentsInChildren<CannonFireAnimation>(true))
@@ -396,9 +419,23 @@ void DressShotSounds(engine::GameObject& root) {
   for (LightingFireAnimation* a : root.GetComponentsInChildren<LightingFireAnimation>(true)) DressBeam(*a, "Lightning");
 }
 
-void DressRocketSound(engine::GameObject& root) {
+void DressRocket(engine::GameObject& root) {
   auto* rocket = root.GetComponent<RocketAnimation>();
-  if (!rocket || !Files().shots) return;
+  if (!rocket) return;
+  // A slim body along its flight with a bright nose and tail fins; every rocket shares one mesh.
+  static const std::shared_ptr<engine::Mesh> body = [] {
+    using namespace models::Paint;
+    models::MeshBuilder b;
+    b.Box({0, 0, 0}, {0.06f, 0.06f, 0.26f}, Metal());
+    b.Box({0, 0, 0.15f}, {0.045f, 0.045f, 0.05f}, Light());
+    b.Box({0, 0, -0.11f}, {0.14f, 0.015f, 0.05f}, DarkMetal());
+    b.Box({0, 0, -0.11f}, {0.015f, 0.14f, 0.05f}, DarkMetal());
+    return b.Finish("Rocket");
+  }();
+  root.AddComponent<engine::MeshFilter>()->sharedMesh = body;
+  root.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+      FactionColors::Default().Material(FactionColors::Role::Main, -1));
+  if (!Files().shots) return;
   const RocketRecord& r = Files().shots->rocket;
   engine::AudioSource* s = AddSource(root, "RocketSound", r.volume);
   if (const auto& clips = audio::ClipSet(r.sound); !clips.empty()) s->SetClip(clips.front());

@@ -19,6 +19,10 @@ namespace content::effects {
 /// How one kind of debris flies.
 struct DebrisLook {
   float minForce = 0.1f, maxForce = 2, explosionRange = 1, rotateForce = 10, randomizeDirectionRate = 0;
+  /// Where the pieces are pushed from, in the group's frame ([x, y, z] each); none: its centre.
+  std::vector<std::vector<float>> explosionPoints;
+  /// The floor the pieces come to rest on, as a height in the group's frame.
+  float groundHeight = 0;
   template <class V> void Fields(V& v);
   void Apply(ExplosionParticleSystem& system) const;
 };
@@ -38,11 +42,11 @@ struct ExplosionLooks {
   ExplosionLook building, lab, turret, drone, mech, component;
   /// The six kinds by name (the pool is read beside them).
   template <class V> void Fields(V& v);
-  /// Instances made before the battle: of the rocket, of each flash, of each
-  /// destruction template (buildings, labs, turrets, drones, mechs) and of each
-  /// mech component's debris.
+  /// Instances made before the battle: of the rocket, of the mech's own
+  /// destruction, of each other destruction template (buildings, labs, turrets,
+  /// drones) and of each mech component's debris; each flash has its own.
   struct Pool {
-    int rockets = 0, flashes = 0, destructions = 0, debris = 0;
+    int rockets = 0, mechs = 0, destructions = 0, debris = 0;
     template <class V> void Fields(V& v);
   } pool;
 };
@@ -53,13 +57,15 @@ const ExplosionLooks& Explosions();
 const engine::Template* FlashTemplate(const std::string& name);
 /// Every flash of explosions.json (the rocket's burst among them).
 std::vector<const engine::Template*> FlashTemplates();
+/// The instances of that flash made before the battle; 0 for none or an unknown one.
+int FlashPool(const std::string& name);
 
 /// Gives the fire animations under root their sound sources and clips:
 /// projectile weapons their sources in turn, beams their loop and start curves,
 /// a salvo's rocket is dressed by RocketTemplate.
 void DressShotSounds(engine::GameObject& root);
-/// The rocket's flight sound and its burst, onto a rocket's root.
-void DressRocketSound(engine::GameObject& root);
+/// The rocket's body, its flight sound and its burst, onto a rocket's root.
+void DressRocket(engine::GameObject& root);
 
 /// Reads text as shots.json or explosions.json is read; false and "source: field why" when refused.
 bool CheckShots(const std::string& text, const std::string& source, std::string* error);

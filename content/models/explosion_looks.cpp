@@ -87,7 +87,7 @@ void BuildDestruction(engine::GameObject& g, const Model& model, Destruction kin
       gun->transform().SetLocalPosition(at);
       e->weaponTransform = &gun->transform();
       if (auto* s = Pieces(model, gun->transform(), look.debris, "Head", "GunDebris")) {
-        s->groundHeight = -at.y;
+        s->groundHeight = look.debris.groundHeight - at.y;
         e->explosionParticleSystems.push_back(s);
       }
       return;
@@ -148,8 +148,13 @@ void WarmUpEffects(engine::World& world) {
     b->count = count;
   };
   add("Rockets", {&effects::RocketTemplate()}, pool.rockets);
-  add("Flashes", effects::FlashTemplates(), pool.flashes);
-  add("Destructions", Destructions(), pool.destructions);
+  for (const engine::Template* flash : effects::FlashTemplates())
+    add(flash->name.c_str(), {flash}, effects::FlashPool(flash->name));
+  std::vector<const engine::Template*> others;
+  for (const engine::Template* t : Destructions())
+    if (t != &MechDestructionTemplate()) others.push_back(t);
+  add("Mechs", {&MechDestructionTemplate()}, pool.mechs);
+  add("Destructions", others, pool.destructions);
   add("Debris", Debris(), pool.debris);
 }
 

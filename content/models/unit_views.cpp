@@ -126,10 +126,24 @@ engine::Renderer* MainRenderer(GameObject& root, const std::vector<engine::Rende
   return all.empty() ? nullptr : all.front();
 }
 
+/// The atlas drawn after the fog and over the models: a bar at the edge of sight
+/// stays readable where it stands out over unexplored ground. Bars of units the
+/// fog hides are switched off, so this tells nothing the player has not seen.
+const std::shared_ptr<engine::Material>& BarMaterial() {
+  static const std::shared_ptr<engine::Material> m = [] {
+    auto material = std::make_shared<engine::Material>(*UIAtlas::Shared().material());
+    material->name = "UnitBars";
+    material->depthTest = false;
+    material->renderQueueOffset = 1100;  // after the fog of war (1000)
+    return material;
+  }();
+  return m;
+}
+
 engine::MeshRenderer* AtlasRenderer(GameObject& o) {
   o.AddComponent<engine::MeshFilter>();
   auto* r = o.AddComponent<engine::MeshRenderer>();
-  r->SetSharedMaterial(UIAtlas::Shared().material());
+  r->SetSharedMaterial(BarMaterial());
   r->frustumCulled = false;  // the markers keep their build-time bounds
   return r;
 }

@@ -51,16 +51,12 @@ void Pin2(engine::GameObject& o, A h, float x, A v, float y) {
   Pin(o, v, y);
 }
 
-/// A square button with a pictogram over its face; the group that holds both is what is pinned.
+/// A square button with a pictogram over its face.
 UIButton* PictogramButton(engine::Transform* parent, const std::string& name, Vector2 size, const std::string& icon) {
-  engine::GameObject* o = CreateElementObject(parent, name + "Group", {0, 0, 1});
-  UILayer* group = Layer(*o, size, true);
-  UIButton* b = MakeTextButton(&group->transform(), name, {}, size, "");
-  AddView(&group->transform(), "pictogram", {0, 0, -0.05f}, size * 0.6f, icon, kText);
-  return b;
+  return MakeColorIconButton(parent, name, {0, 0, 1}, size, UIAtlas::Shared().Copy(icon));
 }
 
-engine::GameObject& GroupOf(UIButton* b) { return b->transform().parent()->gameObject(); }
+engine::GameObject& GroupOf(UIButton* b) { return b->gameObject(); }
 
 /// An order button: its face, the drawn icon, the progress bar and the done highlight.
 UIDraggableButton* OrderButton(engine::Transform* parent, const std::string& name, Vector3 at, float side) {
@@ -79,10 +75,11 @@ UIDraggableButton* OrderButton(engine::Transform* parent, const std::string& nam
   view->pressedView = AddPanel(t, "pressed", {}, {side, side}, "button_pressed");
   view->highlightView = AddPanel(t, "highlight", {}, {side, side}, "button_selected");
   view->iconView = AddIcon(t, "icon", {0, 4, -0.02f}, {side - 18, side - 18}, nullptr);
-  const float barWidth = side - 14;
-  view->progressBarBackground = AddView(t, "progressBack", {0, -side / 2 + 9, -0.03f}, {barWidth, 6}, "white",
+  // The bar runs under the face: atlas images that overlap another atlas image are not drawn over it.
+  const float barWidth = side - 8;
+  view->progressBarBackground = AddView(t, "progressBack", {0, -side / 2 - 7, -0.03f}, {barWidth, 7}, "white",
                                         {0.05f, 0.07f, 0.1f, 0.9f});
-  view->progressBar = AddLinearBar(t, "progress", {0, -side / 2 + 9, -0.04f}, {barWidth, 6}, 0,
+  view->progressBar = AddLinearBar(t, "progress", {0, -side / 2 - 7, -0.04f}, {barWidth - 2, 5}, 0,
                                    MutablePlaneEditor::UVAnchor::Left, {0.45f, 0.85f, 1, 1});
   button->view = view;
   button->SetShow(true);
@@ -102,7 +99,6 @@ ActionPanel* Panel(engine::Transform* parent, const std::string& name, int count
 
 UIScreen* Dialog(UIScreen* screen, Vector2 size, const std::string& title) {
   engine::Transform* t = &screen->view->transform();
-  AddView(t, "shade", {0, 0, 2}, {4000, 4000}, "white", {0, 0, 0, 0.45f});
   AddPanel(t, "panel", {0, 0, 1}, size);
   AddLabel(t, "title", {0, size.y / 2 - 30, 0.5f}, title, 24, engine::TextAnchor::MiddleCenter,
            engine::TextAlignment::Center, kText);
@@ -184,7 +180,7 @@ void BuildHudParts(HUD* hud, BattleInterface& out) {
     auto* look = o->AddComponent<UIUnitButtonView>();
     look->normalView = AddPanel(&o->transform(), "normal", {}, {64, 64}, "button_normal");
     look->pressedView = AddPanel(&o->transform(), "pressed", {}, {64, 64}, "button_pressed");
-    look->iconView = AddView(&o->transform(), "icon", {0, 4, -0.02f}, {38, 38}, "icon_units", kText);
+    look->iconView = AddIcon(&o->transform(), "icon", {0, 4, -0.02f}, {38, 38}, UIAtlas::Shared().Copy("icon_units"));
     look->textView = AddLabel(&o->transform(), "count", {18, -20, -0.03f}, "0", 16, engine::TextAnchor::MiddleCenter,
                               engine::TextAlignment::Center, kText);
     button->view = look;
@@ -195,7 +191,10 @@ void BuildHudParts(HUD* hud, BattleInterface& out) {
 
   hud->notificationPanel = MakeNotificationPanel(h, "Notifications", {0, 0, 2}, 3, 3);
   Pin(hud->notificationPanel->gameObject(), A::Top, 110);
-  hud->mainMaterial = UIAtlas::Shared().material();
+  // The strip under the resources bar shows the player's colour.
+  UIView* team = AddIcon(&bar->transform(), "team", {0, -27, 0}, {226, 5}, UIAtlas::Shared().Copy("white"));
+  if (auto* r = team->gameObject().GetComponent<engine::Renderer>())
+    if (!r->sharedMaterials().empty()) hud->mainMaterial = r->sharedMaterials().front();
 }
 
 }  // namespace
@@ -230,6 +229,7 @@ BattleInterface BuildBattleInterface(engine::Transform* root) {
 
   auto* final = Screen<FinalScreen>(root, "FinalScreen", states, 2);
   UINotificationPanel* holder = MakeNotificationPanel(&final->view->transform(), "Message", {0, 40, 0.5f}, 1, 2);
+  holder->transform().SetLocalScale({2.2f, 2.2f, 1});  // the outcome in large letters
   if (!holder->notifications.empty()) final->messageView = holder->notifications.front();
   if (UINotificationView* v = final->messageView.get()) {
     v->fadeAnimationCurve = engine::AnimationCurve({{0, 0, 0, 0}, {0.2f, 1, 0, 0}, {0.85f, 1, 0, 0}, {1, 0, 0, 0}});
@@ -263,6 +263,10 @@ BattleInterface BuildBattleInterface(engine::Transform* root) {
            engine::TextAlignment::Center, kText);
   loading->SetShow(false);
 
+  // Hidden once whole, so that the parts added after each dialog's frame are hidden too.
+  for (UIController* c : std::initializer_list<UIController*>{buildings, constructor, upgrades, building, menu, final,
+                                                               statistics, loading})
+    c->SetShow(false);
   hud->buildingsScreen = buildings;
   hud->constructorScreen = constructor;
   hud->upgradesScreen = upgrades;

@@ -244,6 +244,19 @@ UIAtlas::UIAtlas() {
   material_->SetMainTexture(texture_);
 }
 
+std::shared_ptr<engine::Texture> UIAtlas::Copy(const std::string& n) const {
+  const engine::Rect r = Get(n);
+  const int x0 = static_cast<int>(std::lround(r.x * kSize)), y0 = static_cast<int>(std::lround(r.y * kSize));
+  const int w = static_cast<int>(std::lround(r.width * kSize)), h = static_cast<int>(std::lround(r.height * kSize));
+  auto copy = std::make_shared<engine::Texture>(w, h);
+  copy->name = n;
+  // Rows from the top in the rectangle, from the bottom in textures.
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) copy->SetPixel(i, h - 1 - j, texture_->GetPixel(x0 + i, kSize - 1 - (y0 + j)));
+  copy->Apply();
+  return copy;
+}
+
 engine::Rect UIAtlas::Get(const std::string& n) const {
   auto it = rects_.find(n);
   if (it != rects_.end()) return it->second;

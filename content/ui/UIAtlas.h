@@ -27,6 +27,8 @@ class UIAtlas {
   /// The named image's rectangle; an unknown name is logged and gives the plain white image.
   engine::Rect Get(const std::string& name) const;
   bool Has(const std::string& name) const { return rects_.count(name) != 0; }
+  /// A texture of its own holding a copy of the named image (for icons, which draw with their own material).
+  std::shared_ptr<engine::Texture> Copy(const std::string& name) const;
   const std::map<std::string, engine::Rect>& rects() const { return rects_; }
 
  private:

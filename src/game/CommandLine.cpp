@@ -24,6 +24,7 @@ bool ReadNumber(const std::string& text, double& value) {
 
 std::string CommandLine::Usage() {
   return "usage: game [--headless] [--frames N] [--language N]\n"
+         "       game --battle FILE.json [--seed K] [--frames N] [--language N]\n"
          "       game --headless --battle FILE.json [--seed K] [--max-minutes M] [--summary FILE.json]\n"
          "            [--profile]\n"
          "  --headless        run without a window or sound\n"
@@ -31,7 +32,9 @@ std::string CommandLine::Usage() {
          "                    (default: 60 headless, until the window is closed otherwise)\n"
          "  --language N      show the texts in language N for this run only (0 English, 1 Russian);\n"
          "                    a language the game lacks is refused\n"
-         "  --battle FILE     run the battle set up in FILE (a hand-over configuration) to its end\n"
+         "  --battle FILE     the battle set up in FILE (a hand-over configuration): played in a window\n"
+         "                    by you (watched, when FILE says \"demo\"), or with --headless run by\n"
+         "                    itself to its end\n"
          "  --seed K          seed of the battle's random numbers, K from 0 to 4294967295 (default 1)\n"
          "  --max-minutes M   stop an unfinished battle after M game minutes, M from 0.001 (one\n"
          "                    physics step) to 1440 (a day) (default 30)\n"

@@ -1,5 +1,7 @@
 #include "player/MiniMapCursor.h"
 
+#include <algorithm>
+
 #include "player/DynamicCamera.h"
 
 void MiniMapCursor::SetArea(engine::Vector2 worldSize) {
@@ -13,6 +15,10 @@ void MiniMapCursor::LateUpdate() {
   // The map's centre is the view's centre; north is up.
   const engine::Vector3 p = camera->position();
   const float s = Scale();
-  const engine::Vector3 local{(p.x - mapSize / 2) * s, (p.z - mapSize / 2) * s, localPosition().z};
+  // Kept whole inside the view: it stops at the edges as the camera does at the border.
+  const engine::Vector2 size = frame ? frame->size() : engine::Vector2{};
+  const float hx = std::max(0.0f, (viewSize - size.x) / 2), hy = std::max(0.0f, (viewSize - size.y) / 2);
+  const engine::Vector3 local{std::clamp((p.x - mapSize / 2) * s, -hx, hx), std::clamp((p.z - mapSize / 2) * s, -hy, hy),
+                              localPosition().z};
   if (local != localPosition()) SetLocalPosition(local);
 }

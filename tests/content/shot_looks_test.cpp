@@ -180,7 +180,7 @@ TEST_F(ShotLooksTest, DronesAndTurretsBreakIntoTheirPiecesAndTheGunFallsFromWher
     ExplosionParticleSystem* gun = e->explosionParticleSystems[1];
     EXPECT_GT(gun->transform().childCount(), 0);
     // The gun's pieces rest on the ground under it, not at its height.
-    EXPECT_NEAR(e->weaponTransform->localPosition().y + gun->groundHeight, 0, 1e-4f);
+    EXPECT_NEAR(e->weaponTransform->localPosition().y + gun->groundHeight, content::effects::Explosions().turret.debris.groundHeight, 1e-4f);
     turret->weaponElement->SetRotation(engine::Quaternion::Euler(0, 75, 0));
     e->Play(*turret);
     EXPECT_LT(engine::Vector3::Angle(e->weaponTransform->forward(), turret->weaponElement->forward()), 0.1f);
@@ -202,7 +202,7 @@ TEST(ShotLooksFiles, FilesThatCannotWorkAreRefusedNamingTheField) {
       {false, "\"minForce\": 1.5, \"maxForce\": 5", "\"minForce\": 6, \"maxForce\": 5", "explosions.building.debris.minForce"},
       {false, "\"flash\": \"SmallExplosion\", \"delay\": 3", "\"flash\": \"Nothing\", \"delay\": 3", "explosions.drone.flash"},
       {false, "\"pitch\": [0.85, 1.15]", "\"pitch\": [1.15, 0.85]", "flashes[0].pitch"},
-      {false, "\"rockets\": 320", "\"rockets\": -1", "pool.rockets"},
+      {false, "\"rockets\": 128", "\"rockets\": -1", "pool.rockets"},
       {true, "[0, 1.35, 0, -0.9]", "[0, 1.35]", "beams[0].startPitch[0]"},
       {true, "\"sources\": 2, \"volume\": 0.8", "\"sources\": 0, \"volume\": 0.8", "projectiles[0].sources"},
   };

@@ -15,6 +15,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "game/SoundTemplates.h"
+#include "game/services/GameResources.h"
 #include "game/services/SoundManager.h"
 #include "map/BuildingGrid.h"
 #include "map/ControlPoint.h"
@@ -237,6 +238,35 @@ TEST(PlayerControllerStartTest, EachPanelHoldsItsQueueAndAShortPanelHoldsTheQueu
   EXPECT_EQ(b.orders().mechsOrders().size(), 3u);
   EXPECT_EQ(b.hud->mechsPanel->activeButtons().size(), 3u);
   EXPECT_EQ(b.faction->resources(), before - 3 * design.price) << "no order is paid without its button";
+}
+
+TEST(PlayerControllerRecordTest, TheOutcomeIsRecordedByModeAndSavedAtOnce) {
+  struct Case {
+    Scenario::Mode mode;
+    bool victory;
+    int points, games, wins;
+  };
+  using M = Scenario::Mode;
+  for (Case c : {Case{M::Ranking, true, 6, 1, 1}, Case{M::Ranking, false, 3, 1, 0}, Case{M::Deathmatch, true, 4, 1, 1},
+                 Case{M::Survival, false, 4, 1, 0}}) {
+    SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.victory);
+    engine::Prefs::DeleteKey(GameResources::DATA_KEY);
+    PlayerBattle::Options o;
+    o.mode = c.mode;
+    PlayerBattle b(o);
+    ASSERT_TRUE(b.ok);
+    auto* resources = b.world.CreateObject("GameResources")->AddComponent<GameResources>();
+    ASSERT_EQ(GameResources::Find(), resources);
+    resources->data.quickGame.points = 4;
+    b.scenario->ForcedComplete(c.victory);
+    EXPECT_EQ(resources->data.quickGame.points, c.points);
+    EXPECT_EQ(resources->data.statistics.games, c.games);
+    EXPECT_EQ(resources->data.statistics.wins, c.wins);
+    EXPECT_TRUE(engine::Prefs::HasKey(GameResources::DATA_KEY)) << "saved right after";
+    auto* final = dynamic_cast<FinalScreen*>(b.hud->finalScreen.get());
+    EXPECT_EQ(final->messageView->textView->text(), c.victory ? "Victory" : "Defeat");
+  }
+  engine::Prefs::DeleteKey(GameResources::DATA_KEY);
 }
 
 /// With the game's sounds: which of them the interface sources play.

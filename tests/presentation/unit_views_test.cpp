@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "presentation/BeamEffects.h"
 #include "presentation/UnitMultiTransformAnimation.h"
 #include "presentation/UnitStatusBar.h"
 #include "presentation/UnitViews.h"
@@ -250,6 +251,39 @@ TEST_F(UnitViews, StationTurnsItsRotorOnlyOnScreen) {
   OnScreen(*main);
   world.Frame(0.1f);
   EXPECT_NEAR(view->animationElement->localRotation().eulerAngles().y, 9, 1e-3f);
+}
+
+TEST_F(UnitViews, DroneShowsItsLaserWhileMiningAndItsLoadAfterwards) {
+  GameObject* root = world.CreateObject("drone");
+  root->SetActive(false);
+  auto* view = root->AddComponent<DroneView>();
+  view->handsTansfrom = &world.CreateObject("Hands", &root->transform())->transform();
+  view->miniralView = world.CreateObject("Mineral", view->handsTansfrom);
+  view->loadedHandAngle = {-20, 0, 0};
+  engine::MeshRenderer* beam = Drawn("laser", &root->transform());
+  auto* laser = beam->gameObject().AddComponent<LaserEffect>();
+  laser->meshFilter = beam->gameObject().GetComponent<engine::MeshFilter>();
+  laser->meshRenderer = beam;
+  laser->points = {Vector3::zero()};
+  view->lazerEffect = laser;
+  root->SetActive(true);
+
+  view->Init(0);
+  EXPECT_TRUE(laser->isHidden());
+  EXPECT_FALSE(view->miniralView->activeSelf());
+  view->Mining({3, 0, 4});
+  EXPECT_FALSE(laser->isHidden());
+  EXPECT_EQ(laser->target(), (Vector3{3, 0, 4}));
+  view->Mining({3, 0, 5});
+  EXPECT_EQ(laser->target(), (Vector3{3, 0, 5})) << "a new point moves the beam";
+
+  view->Loaded();
+  EXPECT_TRUE(laser->isHidden());
+  EXPECT_TRUE(view->miniralView->activeSelf());
+  EXPECT_NEAR(std::abs(Quaternion::Dot(view->handsTansfrom->localRotation(), Quaternion::Euler(-20, 0, 0))), 1, 1e-5f);
+  view->Release();
+  EXPECT_FALSE(view->miniralView->activeSelf());
+  EXPECT_NEAR(std::abs(Quaternion::Dot(view->handsTansfrom->localRotation(), Quaternion::identity())), 1, 1e-5f);
 }
 
 TEST_F(UnitViews, StagedTransformAnimationPlaysItsStagesInTurn) {

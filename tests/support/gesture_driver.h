@@ -151,6 +151,13 @@ class Driver {
     Up(0, at(toSpread, -1));
     Up(1, at(toSpread, 1));
   }
+  /// A key pressed in one frame and let go in the next.
+  void Key(engine::KeyCode key) {
+    engine::Input::InjectKey(key, true);
+    Frame();
+    engine::Input::InjectKey(key, false);
+    Frame();
+  }
   /// Wheel steps at a screen point (y > 0 rolls away from the user).
   void Scroll(engine::Vector2 p, float steps) {
     engine::Input::InjectMouseMove(p);

@@ -3,6 +3,7 @@
 // sends the army at the nearest enemy building, then onto the enemy's base.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct ScriptedCorporation : BotController {
   int mechsLost = 0;
   /// Set by a test: orders take the weapons in turn instead of the first alone.
   static inline bool everyWeapon = false;
+  /// Set by a test: orders take every open design (platform and weapon) in turn, and an airport
+  /// is built for the aircraft.
+  static inline bool everyDesign = false;
   /// Set by a test: buildings drop in their crates, and damaged buildings are repaired.
   static inline bool crates = false;
   static inline bool repairs = false;
@@ -53,6 +57,7 @@ struct ScriptedCorporation : BotController {
   void FixedUpdate() override {
     if (!faction() || !scenario || scenario->completed() || !GetTick(10)) return;
     if (!Has<Factory>()) Build(Building::Type::Factory);
+    if (everyDesign && Has<Factory>() && !HasBuilding(Building::Type::Airport)) Build(Building::Type::Airport);
     if (faction()->availableSupply() < 2 && faction()->supplyLimit() < faction()->maxSupply) Build(Building::Type::Depot);
     OrderMechs();
     Command();
@@ -80,6 +85,12 @@ struct ScriptedCorporation : BotController {
       return;
     }
   }
+  bool HasBuilding(Building::Type type) const {
+    for (Unit* u : faction()->units())
+      if (auto* b = dynamic_cast<Building*>(u); b && b->technology && b->technology->index == static_cast<int>(type))
+        return true;
+    return false;
+  }
   void Repair() {
     for (Unit* u : faction()->units()) {
       auto* b = dynamic_cast<Building*>(u);
@@ -92,12 +103,22 @@ struct ScriptedCorporation : BotController {
   }
   void OrderMechs() {
     FactionOrderManager& orders = *faction()->orderManager;
+    int platform = 0;
     int weapon = 0;
+    if (everyDesign) {
+      // The n-th order takes platform n and weapon n, so that every platform and every
+      // weapon comes within the first few orders (the rockets on aircraft, which they hit).
+      const int platforms = std::max(1, static_cast<int>(faction()->constructor->mechBases.size()));
+      for (int tries = 0; tries < platforms * 8; ++tries) {
+        const int d = mechsOrdered + tries;
+        if (faction()->constructor->HasDesign(platform = d % platforms, weapon = d % 8)) break;
+      }
+    }
     if (everyWeapon)
       for (int tries = 0; tries < 8; ++tries)
         if (faction()->constructor->HasDesign(0, weapon = (mechsOrdered + tries) % 8)) break;
-    if (!faction()->constructor->HasDesign(0, weapon)) weapon = 0;
-    Mech::Info info = faction()->constructor->GetMechInfo(0, weapon);
+    if (!faction()->constructor->HasDesign(platform, weapon)) platform = weapon = 0;
+    Mech::Info info = faction()->constructor->GetMechInfo(platform, weapon);
     if (orders.mechsOrders().size() >= 2 || !orders.isMeshOrderAvailable()) return;
     if (faction()->availableSupply() < info.supply || !faction()->Payment(info.price)) return;
     orders.AddMechOrder(info);

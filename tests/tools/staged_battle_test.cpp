@@ -35,13 +35,13 @@ TEST(StagedBattleTest, AWrongStageIsRefusedNamingTheField) {
       {R"({"size":0,"factions":[0]})", "camera must be an object"},
       {R"({"size":0,"factions":[0],"camera":{"lookAt":[1,1],"zoom":2}})", "camera.zoom must be from 0 to 1"},
       {R"({"size":0,"factions":[0],"fog":"off",)" + camera + "}", "fog must be true or false"},
+      {R"({"size":0,"factions":[0],"player":1,)" + camera + "}", "player: faction 1 is not one of factions"},
+      {R"({"size":0,"factions":[0,1],"selected":2,)" + camera + "}", "selected: faction 2 is not one of factions"},
       {R"({"size":0,"factions":[0],"buildings":[{"faction":0,"type":"Depot","cell":[1,1],"crate":"soon"}],)" + camera +
            "}",
        "buildings[0].crate must be a number"},
       {R"({"size":0,"factions":[0],"previews":[{"faction":1,"type":"Turret","cell":[1,1]}],)" + camera + "}",
        "previews[0].faction 1 is not one of factions"},
-      {R"({"size":0,"factions":[0],"player":1,)" + camera + "}", "player: faction 1 is not one of factions"},
-      {R"({"size":0,"factions":[0,1],"selected":2,)" + camera + "}", "selected: faction 2 is not one of factions"},
   };
   for (const Case& c : cases) {
     staged::Stage s;

@@ -6,8 +6,11 @@
 #include <sstream>
 
 #include "battle/units/Drone.h"
+#include "content/battle/MapTemplates.h"
 #include "content/content_paths.h"
 #include "content/models/unit_looks.h"
+#include "map/ControlPoint.h"
+#include "map/ControlPointView.h"
 #include "map/MiniMapController.h"
 #include "presentation/UnitStatusBar.h"
 #include "presentation/UnitViews.h"
@@ -132,6 +135,38 @@ TEST_F(FoggedBase, ThePlayersDamagedBuildingsShowTheirStripsAndItsSelectedMechsT
   EXPECT_GE(strips, 4);
   EXPECT_GE(undamaged, 1);
   EXPECT_EQ(frames, 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CaptureRingTest, TheRingIsBuiltAtSetUpSoTheFirstProgressShows) {
+  engine::World world;
+  engine::GameObject* point = world.Instantiate(content::ControlPointTemplate());
+  ControlPointView* view = point->GetComponent<ControlPoint>()->view;
+  ASSERT_TRUE(view && view->progressBar);
+  engine::Transform* ringObject = point->transform().Find("CaptureRing");
+  ASSERT_TRUE(ringObject);
+  auto* ring = ringObject->gameObject().GetComponent<UICircleBar>();
+  ASSERT_TRUE(ring->mesh()) << "built with the point, before any capture";
+  EXPECT_FALSE(ring->visible());
+
+  view->SetVisibile(true);
+  view->SetCaptureColorScheme(1);
+  view->SetCaptureProgress(0.5f);
+  EXPECT_TRUE(ring->visible());
+  EXPECT_TRUE(ringObject->gameObject().activeSelf());
+  const auto& colors = ring->mesh()->colors();
+  const size_t half = colors.size() / 2;
+  EXPECT_EQ(colors[0], ring->firstColor);
+  EXPECT_EQ(colors[half - 1], ring->firstColor);
+  EXPECT_EQ(colors[half], ring->secondColor) << "the first capture already shows its share";
+  EXPECT_EQ(ring->ownMaterial()->color, view->colorSchemes[1].color);
+
+  view->SetCaptureProgress(1);
+  EXPECT_FALSE(ring->visible()) << "a finished capture hides the ring";
+  EXPECT_TRUE(ringObject->gameObject().activeSelf()) << "but keeps its object";
 }
 
 }  // namespace

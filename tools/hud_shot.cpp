@@ -1,0 +1,117 @@
+// The battle's interface over a human player's battle as a picture: a battle
+// on a generated map is set up headless with the player against an opponent
+// that does nothing, given a finished and an unfinished building order and a
+// mech order, run for a moment and drawn offscreen.
+//
+//   hud-shot --screen hud|pause|final|statistics --out FILE.png [--width W] [--height H]
+//
+// It prints the frame's draw calls, and those of the same frame without the interface.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "battle/faction/Faction.h"
+#include "battle/faction/FactionConstructor.h"
+#include "battle/faction/FactionOrderManager.h"
+#include "battle/scenario/SinglePlayerScenario.h"
+#include "battle/units/Building.h"
+#include "engine/core/random.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render_backend.h"
+#include "game/BattleScene.h"
+#include "game/Scenes.h"
+#include "offscreen.h"
+#include "player/HUD.h"
+#include "player/PlayerController.h"
+#include "player/ProductionScreens.h"
+
+namespace {
+
+void Run(engine::World& world, float seconds) {
+  for (int i = 0; i < static_cast<int>(seconds * 30); ++i) world.Frame();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string screenName = "hud", out;
+  int width = 1280, height = 720;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--screen" && i + 1 < argc) screenName = argv[++i];
+    else if (a == "--out" && i + 1 < argc) out = argv[++i];
+    else if (a == "--width" && i + 1 < argc) width = std::atoi(argv[++i]);
+    else if (a == "--height" && i + 1 < argc) height = std::atoi(argv[++i]);
+    else out.clear(), i = argc;
+  }
+  const bool known = screenName == "hud" || screenName == "pause" || screenName == "final" || screenName == "statistics";
+  if (out.empty() || !known || width < 16 || height < 16 || width > 8192 || height > 8192) {
+    std::fprintf(stderr, "usage: hud-shot --screen hud|pause|final|statistics --out FILE.png [--width W] [--height H]\n");
+    return 2;
+  }
+  tools::Offscreen offscreen;
+  if (!offscreen.Open("hud-shot", width, height)) return 1;
+  engine::Screen::SetSafeArea({0, 0, static_cast<float>(width), static_cast<float>(height)});
+  bool written = false;
+  int calls = 0, withoutInterface = 0;
+  {
+    engine::World world;
+    engine::Navigation navigation(world);
+    engine::PhysicsScene physics(world);
+    engine::RenderSystem render;
+    engine::Random::InitState(3);
+    Scenario::Config config;
+    config.resources = 1500;
+    config.player = {0, 1500, {}};
+    config.enemies = {{1, 800, {}}};
+    SinglePlayerScenario::gameConfigSource = [&config] { return &config; };
+    RegisterScenes(world);
+    world.LoadSceneNow("Map");
+    SinglePlayerScenario* scenario = FindBattleScenario();
+    scenario->botPrefab = nullptr;  // an opponent that does nothing
+    world.Frame();
+    auto* player = world.FindObjectOfType<PlayerController>();
+    if (!player || !player->faction() || !player->hud()) {
+      std::fprintf(stderr, "hud-shot: the battle could not be set up\n");
+      return 1;
+    }
+    Faction& f = *player->faction();
+    HUD& hud = *player->hud();
+    FactionOrderManager& orders = *f.orderManager;
+    auto* buildings = dynamic_cast<BuildingsScreen*>(hud.buildingsScreen.get());
+    buildings->onButtonClicked(buildings, static_cast<int>(Building::Type::Factory));
+    orders.UpdateBuildingOrders(orders.GetBuildingOrder(0)->time);
+    buildings->onButtonClicked(buildings, static_cast<int>(Building::Type::Depot));
+    orders.UpdateBuildingOrders(orders.GetBuildingOrder(1)->time * 0.4f);
+    auto* constructor = dynamic_cast<ConstructorScreen*>(hud.constructorScreen.get());
+    constructor->onConstructClicked(constructor, f.constructor->GetMechInfo(0, 0));
+    Run(world, 1.5f);
+    if (screenName == "pause") {
+      hud.onMenuButtonClicked(&hud);
+    } else if (screenName == "final" || screenName == "statistics") {
+      scenario->Surrender(player);
+      Run(world, screenName == "final" ? 0.6f : 2.2f);
+    }
+    Run(world, 0.6f);
+    world.AddSystem(&render);
+    world.Frame();  // the first drawn frame readies what it draws; the second is kept
+    world.Frame();
+    calls = offscreen.renderer->drawCalls();
+    written = engine::RenderSystem::CaptureScreenshot(out);
+    if (auto* states = UIStatesController::Find("BattleStates")) {
+      states->Show("None");
+      Run(world, 0.5f);
+      withoutInterface = offscreen.renderer->drawCalls();
+    }
+    world.RemoveSystem(&render);
+    SinglePlayerScenario::gameConfigSource = nullptr;
+  }
+  if (!written) {
+    std::fprintf(stderr, "hud-shot: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  std::printf("hud-shot: wrote %s (%d x %d), %d draw calls, %d without the interface\n", out.c_str(), width, height,
+              calls, withoutInterface);
+  return 0;
+}
