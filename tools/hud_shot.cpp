@@ -3,7 +3,7 @@
 // that does nothing, given a finished and an unfinished building order and a
 // mech order, run for a moment and drawn offscreen.
 //
-//   hud-shot --screen hud|pause|final|statistics|buildings --out FILE.png [--width W] [--height H]
+//   hud-shot --screen hud|pause|final|statistics|buildings|constructor|upgrades|building --out FILE.png [--width W] [--height H]
 //
 // It prints the frame's draw calls, and those of the same frame without the interface.
 #include <cstdio>
@@ -21,6 +21,9 @@
 #include "engine/render/render_backend.h"
 #include "game/BattleScene.h"
 #include "game/Scenes.h"
+#include "map/BuildingGrid.h"
+#include "map/ControlPoint.h"
+#include "map/Map.h"
 #include "offscreen.h"
 #include "player/HUD.h"
 #include "player/PlayerController.h"
@@ -30,6 +33,20 @@ namespace {
 
 void Run(engine::World& world, float seconds) {
   for (int i = 0; i < static_cast<int>(seconds * 30); ++i) world.Frame();
+}
+
+// A building of the faction's standing at once on a free cell of its home zone.
+Building* Stand(Faction& f, Building::Type type) {
+  Map* map = Map::Find();
+  if (!map || !f.mainControlPoint()) return nullptr;
+  for (const BuildingBlock* block : *map->GetBuildingBlocks(f.mainControlPoint()->zone())) {
+    engine::Vector3 at;
+    if (!map->CheckBuildingLocation(map->MapToWorldPoint(block->location, true), f.zones(), at)) continue;
+    const size_t before = f.units().size();
+    f.constructor->ConstructBuilding(type, at, false);
+    if (f.units().size() > before) return dynamic_cast<Building*>(f.units().back());
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -46,9 +63,10 @@ int main(int argc, char** argv) {
     else out.clear(), i = argc;
   }
   const bool known = screenName == "hud" || screenName == "pause" || screenName == "final" ||
-                     screenName == "statistics" || screenName == "buildings";
+                     screenName == "statistics" || screenName == "buildings" || screenName == "constructor" ||
+                     screenName == "upgrades" || screenName == "building";
   if (out.empty() || !known || width < 16 || height < 16 || width > 8192 || height > 8192) {
-    std::fprintf(stderr, "usage: hud-shot --screen hud|pause|final|statistics|buildings --out FILE.png [--width W] [--height H]\n");
+    std::fprintf(stderr, "usage: hud-shot --screen hud|pause|final|statistics|buildings|constructor|upgrades|building --out FILE.png [--width W] [--height H]\n");
     return 2;
   }
   tools::Offscreen offscreen;
@@ -85,11 +103,26 @@ int main(int argc, char** argv) {
     orders.UpdateBuildingOrders(orders.GetBuildingOrder(0)->time);
     buildings->onButtonClicked(buildings, static_cast<int>(Building::Type::Depot));
     orders.UpdateBuildingOrders(orders.GetBuildingOrder(1)->time * 0.4f);
+    // A factory and an armory standing, so designs and upgrades can be bought.
+    Building* standing = nullptr;
+    for (Building::Type type : {Building::Type::Factory, Building::Type::Armory})
+      if (Building* b = Stand(f, type)) standing = b;
     auto* constructor = dynamic_cast<ConstructorScreen*>(hud.constructorScreen.get());
     constructor->onConstructClicked(constructor, f.constructor->GetMechInfo(0, 0));
     Run(world, 1.5f);
     if (screenName == "buildings") {
       hud.onBuildingButtonClicked(&hud);
+    } else if (screenName == "constructor") {
+      constructor->SelectComponents(0, 2);
+      hud.onConstructorButtonClicked(&hud);
+    } else if (screenName == "upgrades") {
+      auto* upgrades = dynamic_cast<UpgradesScreen*>(hud.upgradesScreen.get());
+      upgrades->onUpgradeButtonClicked(upgrades, 0);
+      Run(world, 8);
+      hud.onUpgradeButtonClicked(&hud);
+    } else if (screenName == "building" && standing) {
+      standing->SetHealthRate(0.62f);
+      if (auto* screen = dynamic_cast<BuildingScreen*>(hud.buildingScreen.get())) screen->Show(standing);
     } else if (screenName == "pause") {
       hud.onMenuButtonClicked(&hud);
     } else if (screenName == "final" || screenName == "statistics") {

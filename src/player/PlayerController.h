@@ -94,7 +94,8 @@ class PlayerController : public PlayerControllerBase {
   SoundManager* soundManager_ = nullptr;
   BuildingPlacementPreview* buildingPreview_ = nullptr;
   RallyPoint* rallyPoint_ = nullptr;
-  std::unique_ptr<UnitIconRenderer> blankIcons_;
+  /// The icons made here when none were given: the icon stage's models, or blank ones.
+  std::unique_ptr<UnitIconRenderer> ownIcons_;
 };
 
 /// The tutorial's controller: an ordinary player's controller that the tutorial scene places.
