@@ -181,36 +181,36 @@ void BuildingScreen::SetDisableDestroyButton(bool value) {
 
 // --- the constructor screen ---
 
+namespace {
+
+// Tab i stands for the faction's technology of index i, titled with its name; without one it is disabled.
+template <class T, class Select>
+void FillTabs(const Faction& f, const std::vector<engine::Ref<UITabButton>>& tabs, std::map<int, const T*>& map,
+              Select select) {
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    UITabButton* tab = tabs[i].get();
+    if (!tab) continue;
+    const T* t = f.GetTechnologyByIndex<T>(static_cast<int>(i));
+    if (!t) {
+      tab->SetDisable(true);
+      continue;
+    }
+    map[static_cast<int>(i)] = t;
+    if (UIButtonView* v = tab->view.get()) v->SetParams(Localizator::GetTextByTag(t->name));
+    tab->onClicked.Add(tab, [select, i](UITabButton*) { select(static_cast<int>(i)); });
+  }
+}
+
+}  // namespace
+
 void ConstructorScreen::Init(Faction* f, UnitIconRenderer* renderer) {
   faction = f;
   unitRenderer = renderer;
   weaponsTechnologiesMap.clear();
   platformTechnologiesMap.clear();
   if (!f) return;
-  for (size_t i = 0; i < weaponsTabs.size(); ++i) {
-    UITabButton* tab = weaponsTabs[i].get();
-    if (!tab) continue;
-    const auto* t = f->GetTechnologyByIndex<WeaponTechnology>(static_cast<int>(i));
-    if (!t) {
-      tab->SetDisable(true);
-      continue;
-    }
-    weaponsTechnologiesMap[static_cast<int>(i)] = t;
-    if (UIButtonView* v = tab->view.get()) v->SetParams(Localizator::GetTextByTag(t->name));
-    tab->onClicked.Add(this, [this, i](UITabButton*) { SelectComponents(selectedPlatform, static_cast<int>(i)); });
-  }
-  for (size_t i = 0; i < platformsTabs.size(); ++i) {
-    UITabButton* tab = platformsTabs[i].get();
-    if (!tab) continue;
-    const auto* t = f->GetTechnologyByIndex<PlatformTechnology>(static_cast<int>(i));
-    if (!t) {
-      tab->SetDisable(true);
-      continue;
-    }
-    platformTechnologiesMap[static_cast<int>(i)] = t;
-    if (UIButtonView* v = tab->view.get()) v->SetParams(Localizator::GetTextByTag(t->name));
-    tab->onClicked.Add(this, [this, i](UITabButton*) { SelectComponents(static_cast<int>(i), selectedWeapon); });
-  }
+  FillTabs(*f, weaponsTabs, weaponsTechnologiesMap, [this](int i) { SelectComponents(selectedPlatform, i); });
+  FillTabs(*f, platformsTabs, platformTechnologiesMap, [this](int i) { SelectComponents(i, selectedWeapon); });
   auto refresh = [this] {
     if (show()) UpdateInfo();
   };

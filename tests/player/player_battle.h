@@ -24,9 +24,29 @@
 #include "player/DynamicCamera.h"
 #include "player/HUD.h"
 #include "player/PlayerController.h"
+#include "tests/support/gesture_driver.h"
 #include "tests/support/scripted_corporation.h"
 
 namespace playertest {
+
+/// The faction's living units of that class, in order of joining.
+template <class T>
+std::vector<T*> UnitsOf(Faction* f) {
+  std::vector<T*> out;
+  for (Unit* u : f->units())
+    if (auto* t = dynamic_cast<T*>(u)) out.push_back(t);
+  return out;
+}
+
+/// Runs the driver's frames until the condition holds, at most that many seconds; whether it held.
+template <class F>
+bool WaitFor(gestures::Driver& driver, float seconds, F done) {
+  for (int i = 0; i < static_cast<int>(seconds * 30); ++i) {
+    if (done()) return true;
+    driver.Frame();
+  }
+  return done();
+}
 
 /// Every building, platform and weapon beyond a tree's defaults, as researched technologies.
 inline std::vector<std::string> EveryTechnology() {

@@ -27,24 +27,9 @@ using engine::Vector2;
 using engine::Vector3;
 using gestures::Driver;
 using playertest::PlayerBattle;
+using playertest::UnitsOf;
+using playertest::WaitFor;
 using Type = Building::Type;
-
-template <class T>
-std::vector<T*> UnitsOf(Faction* f) {
-  std::vector<T*> out;
-  for (Unit* u : f->units())
-    if (auto* t = dynamic_cast<T*>(u)) out.push_back(t);
-  return out;
-}
-
-template <class F>
-bool WaitFor(Driver& driver, float seconds, F done) {
-  for (int i = 0; i < static_cast<int>(seconds * 30); ++i) {
-    if (done()) return true;
-    driver.Frame();
-  }
-  return done();
-}
 
 /// A free cell of the home zone the camera shows well inside the battlefield, away from the rally point.
 bool FreeCell(PlayerBattle& b, const Driver& driver, Vector2& screen) {
