@@ -21,6 +21,8 @@
 #include "engine/render/render_backend.h"
 #include "game/BattleScene.h"
 #include "game/Scenes.h"
+#include "game/ServiceTemplates.h"
+#include "content/content_paths.h"
 #include "map/BuildingGrid.h"
 #include "map/ControlPoint.h"
 #include "map/Map.h"
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: hud-shot --screen hud|pause|final|statistics|buildings|constructor|upgrades|building --out FILE.png [--width W] [--height H]\n");
     return 2;
   }
+  // The game's services, so the interface shows its texts as the game does.
+  ServiceTemplates::Register(content::GameFolder());
   tools::Offscreen offscreen;
   if (!offscreen.Open("hud-shot", width, height)) return 1;
   engine::Screen::SetSafeArea({0, 0, static_cast<float>(width), static_cast<float>(height)});
@@ -82,7 +86,8 @@ int main(int argc, char** argv) {
     engine::Random::InitState(3);
     Scenario::Config config;
     config.resources = 1500;
-    config.player = {0, 1500, {}};
+    // Two laboratories' designs open, so the constructor has tabs to show and buildings to ask for.
+    config.player = {0, 1500, {"TracksLab", "CannonLab", "Tracks", "Cannon"}};
     config.enemies = {{1, 800, {}}};
     SinglePlayerScenario::gameConfigSource = [&config] { return &config; };
     RegisterScenes(world);
@@ -113,7 +118,7 @@ int main(int argc, char** argv) {
     if (screenName == "buildings") {
       hud.onBuildingButtonClicked(&hud);
     } else if (screenName == "constructor") {
-      constructor->SelectComponents(0, 2);
+      constructor->SelectComponents(1, 1);
       hud.onConstructorButtonClicked(&hud);
     } else if (screenName == "upgrades") {
       auto* upgrades = dynamic_cast<UpgradesScreen*>(hud.upgradesScreen.get());

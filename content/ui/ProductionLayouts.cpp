@@ -99,7 +99,7 @@ struct Node {
 void LayOutBuildingsScreen(BuildingsScreen& screen) {
   engine::Transform* v = ViewOf(screen);
   const Vector2 size{150, 96};
-  const float dx = 165, dy = 125, top = 205;
+  const float dx = 165, dy = 118, top = 190;
   auto at = [&](float column, int row) { return Vector2{column * dx, top - dy * static_cast<float>(row)}; };
   // The tree: depth downwards, a building's requirements above it.
   const std::vector<Node> nodes = {
@@ -143,7 +143,8 @@ void LayOutBuildingsScreen(BuildingsScreen& screen) {
   }
   screen.defaultColor = kText;
   screen.noMoneyColor = kNoMoney;
-  screen.infoView = MakeInfoView(v, {0, -kBuildingsDialog.y / 2 + 96, kContentZ - 0.1f});
+  // The queue's message in the tree's free corner.
+  screen.infoView = MakeInfoView(v, {2 * dx, top, kContentZ - 0.1f});
   screen.closeButton = MakeTextButton(v, "Close", {0, -kBuildingsDialog.y / 2 + 40, kContentZ}, {160, 44}, "Close");
 }
 
@@ -196,7 +197,7 @@ void LayOutUpgradesScreen(UpgradesScreen& screen) {
     engine::Transform* t = &o->transform();
     view->headerLabel = AddLabel(t, "header", {-250, 0, 0}, titles[line], 20, engine::TextAnchor::MiddleLeft,
                                  engine::TextAlignment::Left, kText);
-    const float barWidth = 56, step = 64, left = -90;
+    const float barWidth = 52, step = 60, left = -130;
     for (int i = 0; i < kUpgradeBars; ++i) {
       const float bx = left + step * static_cast<float>(i);
       UILinearProgressBar* bar = AddLinearBar(t, "level" + std::to_string(i), {bx, 0, 0}, {barWidth - 4, 12}, 0,

@@ -3,7 +3,7 @@
 // the lines between them), the building card with repair and demolition, the
 // constructor (platform and weapon tabs, the mech's icon, four parameters and
 // the priced construct button) and the two upgrade lines with their level bars.
-// Each screen's info view sits above its close button.
+// Each screen has its info view (nothing, a message or a list) and a close button.
 #pragma once
 
 #include "engine/core/math.h"
@@ -16,7 +16,7 @@ class UpgradesScreen;
 namespace content::ui {
 
 /// Dialog sizes the battle interface builds the screens at.
-inline constexpr engine::Vector2 kBuildingsDialog{900, 660};
+inline constexpr engine::Vector2 kBuildingsDialog{900, 620};
 inline constexpr engine::Vector2 kBuildingDialog{520, 400};
 inline constexpr engine::Vector2 kConstructorDialog{900, 620};
 inline constexpr engine::Vector2 kUpgradesDialog{720, 460};

@@ -284,8 +284,14 @@ void ConstructorScreen::UpdateInfo(const PlatformTechnology* platform, const Wea
     if (construct) construct->SetDisable(true);
   };
   requirements.clear();
-  if (weapon && platform) faction->IsTechnologyAvailable(weapon, platform->kind, requirements);
-  if (platform) faction->IsTechnologyAvailable(static_cast<const MechTechnology*>(platform), requirements);
+  // A design off the faction's tabs (set by hand, never by a tap) cannot be ordered.
+  if (!platform || !weapon) {
+    if (info) info->Hide();
+    if (construct) construct->SetDisable(true);
+    return;
+  }
+  faction->IsTechnologyAvailable(weapon, platform->kind, requirements);
+  faction->IsTechnologyAvailable(static_cast<const MechTechnology*>(platform), requirements);
   if (!requirements.empty()) {
     std::vector<std::string> names;
     for (const BuildingTechnology* t : requirements) names.push_back(Localizator::GetTextByTag(t->name));

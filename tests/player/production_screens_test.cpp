@@ -135,6 +135,15 @@ TEST_F(ProductionScreensTest, ButtonsCarryTheLocalisedNameAndPriceAndOnlyTheFact
   ASSERT_TRUE(plain.ok);
   EXPECT_FALSE(dynamic_cast<BuildingsScreen*>(plain.hud->buildingsScreen.get())->buttons[4]->activeSelf())
       << "a laboratory not researched has no button";
+  // Nor can its design be ordered, even when selected by hand past its disabled tab.
+  auto& designs = *dynamic_cast<ConstructorScreen*>(plain.hud->constructorScreen.get());
+  ASSERT_NE(plain.Stand(Type::Factory), nullptr);
+  designs.Show();
+  plain.world.Frame(1);
+  EXPECT_FALSE(designs.constructButton->disable());
+  EXPECT_TRUE(designs.weaponsTabs[1]->disable());
+  designs.SelectComponents(0, 1);
+  EXPECT_TRUE(designs.constructButton->disable());
 }
 
 TEST_F(ProductionScreensTest, TheBuildingsScreenRefreshesWhileShownWhenABuildingIsAddedOrLost) {
