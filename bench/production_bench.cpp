@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "battle/faction/Faction.h"
+#include "content/content_paths.h"
+#include "game/ServiceTemplates.h"
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_renderer.h"
 #include "engine/render/render_backend.h"
@@ -15,8 +17,21 @@ namespace {
 
 using playertest::PlayerBattle;
 
+/// Every building and design open, so each screen has all its buttons and tabs to refresh.
+PlayerBattle::Options Researched() {
+  // The game's services, so names come from the localiser as in the game.
+  static const bool registered = [] {
+    ServiceTemplates::Register(content::GameFolder());
+    return true;
+  }();
+  (void)registered;
+  PlayerBattle::Options o;
+  o.technologies = playertest::EveryTechnology();
+  return o;
+}
+
 void BM_BuildingsScreenUpdateInfo(benchmark::State& state) {
-  PlayerBattle b;
+  PlayerBattle b(Researched());
   if (!b.ok) return state.SkipWithError("the battle could not be set up");
   auto& screen = *dynamic_cast<BuildingsScreen*>(b.hud->buildingsScreen.get());
   for (auto _ : state) screen.UpdateInfo();
@@ -24,18 +39,18 @@ void BM_BuildingsScreenUpdateInfo(benchmark::State& state) {
 BENCHMARK(BM_BuildingsScreenUpdateInfo)->Unit(benchmark::kMicrosecond);
 
 void BM_ConstructorScreenUpdateInfo(benchmark::State& state) {
-  PlayerBattle b;
+  PlayerBattle b(Researched());
   if (!b.ok) return state.SkipWithError("the battle could not be set up");
   auto& screen = *dynamic_cast<ConstructorScreen*>(b.hud->constructorScreen.get());
-  // Cannon on wheels: the list of missing buildings, the longest path.
-  screen.SelectComponents(0, 1);
+  // Laser on legs: the list of missing buildings (laboratories and the factory), the longest path.
+  screen.SelectComponents(3, 3);
   for (auto _ : state) screen.UpdateInfo();
 }
 BENCHMARK(BM_ConstructorScreenUpdateInfo)->Unit(benchmark::kMicrosecond);
 
 /// Both screens shown, so each change of the minerals refreshes them through the faction's event.
 void BM_ResourcesUpdateWithBothScreensShown(benchmark::State& state) {
-  PlayerBattle b;
+  PlayerBattle b(Researched());
   if (!b.ok) return state.SkipWithError("the battle could not be set up");
   b.hud->buildingsScreen->SetShow(true);
   b.hud->constructorScreen->SetShow(true);
@@ -54,7 +69,7 @@ void BM_OpenConstructorGl(benchmark::State& state) {
   engine::GlRenderer renderer(device.get());
   engine::RenderBackend::SetCurrent(&renderer);
   {
-    PlayerBattle b;
+    PlayerBattle b(Researched());
     if (!b.ok) {
       state.SkipWithError("the battle could not be set up");
     } else {

@@ -4,12 +4,18 @@
 
 #include "game/services/Localizator.h"
 
+// The screens refresh on every change of the minerals: the same message or list
+// again is left as it is, since laying out a text is the costly part.
 void InfoView::ShowMessage(const std::string& text) {
+  if (stage() == MESSAGE_STAGE && shownMessage_ == text) return;
+  shownMessage_ = text;
   if (UIMessageView* m = messageView.get()) m->SetText(text);
   if (UIIndicator* c = content.get()) c->SetState(MESSAGE_STAGE);
 }
 
 void InfoView::ShowList(const std::vector<std::string>& list) {
+  if (stage() == LIST_STAGE && shownList_ == list) return;
+  shownList_ = list;
   if (UIListView* l = listView.get()) l->SetList(list);
   if (UIIndicator* c = content.get()) c->SetState(LIST_STAGE);
 }

@@ -32,6 +32,10 @@ class InfoView : public UIContainer {
   int stage() const;
   /// The message on show; empty unless the message stage is.
   std::string message() const;
+
+ private:
+  std::string shownMessage_;
+  std::vector<std::string> shownList_;
 };
 
 /// A building on offer: its icon, name and price, and a face per state.
