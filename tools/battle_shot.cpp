@@ -2,10 +2,13 @@
 // up and run headless at the fixed frame time, then drawn offscreen with the GL
 // renderer from the battle camera's view over the drawn battlefield.
 //
-//   battle-shot --stage FILE.json --out FILE.png [--width W] [--height H] [--minimap FILE.png] [--effects] [--size S]
+//   battle-shot --stage FILE.json --out FILE.png [--width W] [--height H] [--minimap FILE.png] [--effects] [--size S] [--no-interface]
 //
 // --minimap also writes the minimap as the battle interface would show it: the
 // background baked at set-up, cut by the fog's discovered mask.
+//
+// --no-interface leaves the battle interface (the player's HUD and screens)
+// out of the picture, to look at the battlefield alone.
 //
 // --size S sets the view's orthographic half-height, closer than the battle
 // camera ever comes, to look at effects.
@@ -28,6 +31,9 @@
 #include "presentation/BeamEffects.h"
 #include "presentation/Effect.h"
 #include "presentation/EffectsLibrary.h"
+#include "presentation/Creatures.h"
+#include "presentation/MapEffects.h"
+#include "ui/UIElement.h"
 #include "support/staged_battle.h"
 
 namespace {
@@ -86,6 +92,7 @@ int main(int argc, char** argv) {
   std::string stagePath, out, miniMapOut;
   int width = 1280, height = 720;
   bool effects = false;
+  bool interface = true;
   float viewSize = 0;  // the camera's orthographic half-height; 0 keeps the stage's zoom
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -103,13 +110,15 @@ int main(int argc, char** argv) {
       height = std::atoi(argv[++i]);
     } else if (a == "--effects") {
       effects = true;
+    } else if (a == "--no-interface") {
+      interface = false;
     } else {
       stagePath.clear();
       break;
     }
   }
   if (stagePath.empty() || out.empty() || width < 16 || height < 16 || width > 8192 || height > 8192) {
-    std::fprintf(stderr, "usage: battle-shot --stage FILE.json --out FILE.png [--width W] [--height H] [--minimap FILE.png] [--effects] [--size S]\n");
+    std::fprintf(stderr, "usage: battle-shot --stage FILE.json --out FILE.png [--width W] [--height H] [--minimap FILE.png] [--effects] [--size S] [--no-interface]\n");
     return 2;
   }
   staged::Stage stage;
@@ -139,6 +148,9 @@ int main(int argc, char** argv) {
       battle.world.Frame(0.05f);  // one physics step: the lightning's joints jitter into place
       if (library) EmitRow(*library, at);
     }
+    if (!interface)  // the battlefield alone: the cameras that draw only the interface stay off
+      for (engine::Camera* c : battle.world.FindObjectsOfType<engine::Camera>())
+        if (c->cullingMask == 1u << UIElement::UI_LAYER) c->SetEnabled(false);
     battle.EnableRendering();
     battle.world.Frame();  // the frame that is kept
     drawCalls = screen.renderer->drawCalls();
@@ -163,6 +175,9 @@ int main(int argc, char** argv) {
     std::printf("battle-shot: %d buildings and %d mechs placed, %.1f s run, %d draw calls, %d live particles\n",
                 battle.buildingsPlaced, battle.mechsPlaced, static_cast<double>(stage.seconds), drawCalls,
                 library ? library->liveParticles() : 0);
+    std::printf("battle-shot: the setting's environment: %zu creatures, %zu geysers, %zu storms\n",
+                battle.world.FindObjectsOfType<Creature>().size(), battle.world.FindObjectsOfType<GayserEffect>().size(),
+                battle.world.FindObjectsOfType<StormEffect>().size());
   }
   if (!written) {
     std::fprintf(stderr, "battle-shot: cannot write %s\n", out.c_str());

@@ -1,10 +1,15 @@
 // Generates one battle map from the authored map sets and prints it as its
 // stored JSON, or draws it as a PNG: one block of pixels per cell, a colour per
 // tile code, zone borders darkened, area centres and mineral cells marked.
+// --render draws the map's preview instead, offscreen with the GL renderer, as
+// the authoring scene shows it: tiles, water and the setting's environment
+// (crabs, geysers, storms) after a few seconds.
 //
 //   mapgen --size S --participants N --seed K [--json] [--png FILE] [--scale P]
+//   mapgen --size S --participants N --seed K --render FILE [--setting E] [--width W] [--height H]
 //
-// S is the size index (0 small, 1 medium, 2 large) or its set's name.
+// S is the size index (0 small, 1 medium, 2 large) or its set's name; E the
+// environment setting (0 Desert, 1 Barren, 2 Ice).
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -17,8 +22,11 @@
 
 #include "content/content_paths.h"
 #include "engine/core/random.h"
+#include "game/MapPreviewScene.h"
 #include "map/MapConfigLoader.h"
+#include "map/MapExporter.h"
 #include "map/MapGenerator.h"
+#include "offscreen.h"
 
 namespace {
 void Usage() {
@@ -29,7 +37,10 @@ void Usage() {
                "  --seed K          seed of the shared random generator\n"
                "  --json            print the record as stored JSON (the default)\n"
                "  --png FILE        draw the record into FILE\n"
-               "  --scale P         pixels per cell in the PNG (default 8)\n");
+               "  --scale P         pixels per cell in the PNG (default 8)\n"
+               "  --render FILE     draw the map's preview offscreen into FILE\n"
+               "  --setting E       environment setting of the preview (default 0)\n"
+               "  --width W, --height H  size of the preview in pixels (default 1280 x 960)\n");
 }
 
 bool ParseInt(const char* text, long& out) {
@@ -101,11 +112,37 @@ bool WritePng(const MapData& d, const std::string& file, int scale) {
   for (const auto& s : d.spots) mark(s, Rgb{200, 40, 200}, inset + 1);
   return stbi_write_png(file.c_str(), px, px, 3, image.data(), px * 3) != 0;
 }
+
+/// What --render answers where no GL context can be made (a test then skips).
+constexpr int NO_CONTEXT = 77;
+
+/// The preview of the configuration in the setting, drawn after a few seconds
+/// of its effects; the shared generator is seeded as for the record.
+int Render(const MapConfig& config, int setting, const std::string& file, int width, int height) {
+  tools::Offscreen screen;
+  if (!screen.Open("mapgen", width, height)) return NO_CONTEXT;
+  engine::World world;
+  MapPreviewScene scene = BuildMapPreviewScene(world, config, setting,
+                                               static_cast<float>(width) / static_cast<float>(height));
+  world.Frame();  // the exporter asks for the preview before its first frame
+  if (!scene.exporter->generated()) return std::fprintf(stderr, "mapgen: the preview was not made\n"), 1;
+  for (int i = 0; i < 90; ++i) world.Frame();  // steam rises and storms set off
+  engine::RenderSystem render;
+  world.AddSystem(&render);
+  world.Frame();
+  const int calls = screen.renderer->drawCalls();
+  const bool written = engine::RenderSystem::CaptureScreenshot(file);
+  world.RemoveSystem(&render);
+  if (!written) return std::fprintf(stderr, "mapgen: cannot write %s\n", file.c_str()), 1;
+  std::printf("mapgen: wrote %s (%d x %d, %d cells a side, setting %d, %d draw calls)\n", file.c_str(), width, height,
+              scene.map->data().size, setting, calls);
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string sizeArg, png;
-  long participants = -1, seed = -1, scale = 8;
+  std::string sizeArg, png, render;
+  long participants = -1, seed = -1, scale = 8, setting = 0, width = 1280, height = 960;
   bool json = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -118,6 +155,14 @@ int main(int argc, char** argv) {
       if (!ParseInt(argv[++i], seed)) return Usage(), 2;
     } else if (a == "--scale" && more) {
       if (!ParseInt(argv[++i], scale) || scale < 1 || scale > 32) return Usage(), 2;
+    } else if (a == "--render" && more) {
+      render = argv[++i];
+    } else if (a == "--setting" && more) {
+      if (!ParseInt(argv[++i], setting)) return Usage(), 2;
+    } else if (a == "--width" && more) {
+      if (!ParseInt(argv[++i], width) || width < 16 || width > 8192) return Usage(), 2;
+    } else if (a == "--height" && more) {
+      if (!ParseInt(argv[++i], height) || height < 16 || height > 8192) return Usage(), 2;
     } else if (a == "--json") {
       json = true;
     } else if (a == "--png" && more) {
@@ -148,6 +193,7 @@ int main(int argc, char** argv) {
   engine::Random::InitState(static_cast<uint32_t>(seed));
   const MapConfig* config = manager->GetMapConfig(static_cast<int>(sizeIndex), static_cast<int>(participants));
   if (!config) return 1;
+  if (!render.empty()) return Render(*config, static_cast<int>(setting), render, static_cast<int>(width), static_cast<int>(height));
   MapGenerator generator;
   auto data = generator.Generate(*config);
   if (!data) return 1;

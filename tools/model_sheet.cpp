@@ -2,20 +2,31 @@
 // the factions' colour swatches along the bottom: to check at a glance that
 // the models read well and the colours stay apart.
 //
-//   model-sheet --out FILE.png [--faction N] [--list]
+//   model-sheet --out FILE.png [--faction N] [--list] [--icons]
 //
 // --list prints each model's triangles, meshes, parts and bounds instead of
 // (or, with --out, as well as) drawing the sheet. Models are drawn from the
 // three-quarter view the battle camera takes, each scaled to fill its cell.
+// --icons draws instead every icon the two icon stages render (the battle's
+// buildings, mechs and rally point, then the menu's technologies), each a
+// render texture of its own shown over a checkerboard, so that what the
+// transparent background lets through shows. --bars draws the world-space
+// progress bars instead: rings and strips at several progress values.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
+#include "battle/technology/TechnologySet.h"
+#include "content/battle/FactionTemplates.h"
 #include "content/models/faction_colors.h"
+#include "content/models/icon_stages.h"
 #include "content/models/models.h"
 #include "engine/render/renderer.h"
+#include "foundation/ProgressBar.h"
 #include "offscreen.h"
+#include "presentation/ModelIcons.h"
 
 using namespace engine;
 namespace models = content::models;
@@ -23,7 +34,7 @@ namespace models = content::models;
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: model-sheet --out FILE.png [--faction N] [--list]\n");
+  std::fprintf(stderr, "usage: model-sheet --out FILE.png [--faction N] [--list] [--icons | --bars]\n");
   return 2;
 }
 
@@ -44,12 +55,187 @@ void List(const content::FactionColors& colors) {
   row(colors.neutral);
 }
 
+/// Every icon of both stages in a labelled grid.
+int DrawIcons(const std::string& out, int faction) {
+  const TechnologySet* technologies = content::Technologies();
+  if (!technologies) {
+    std::fprintf(stderr, "model-sheet: %s\n", content::FactionTemplatesError().c_str());
+    return 1;
+  }
+  constexpr int kIcon = 128, kCell = 150, kColumns = 10, kTitle = 40, kLabel = 20;
+  struct Icon {
+    std::string label;
+    std::function<void(const std::shared_ptr<RenderTexture>&)> render;
+  };
+  std::vector<Icon> icons;
+  World world;
+  RenderSystem system;
+  UnitRenderer* units = content::models::BuildUnitRenderer(world, *technologies);
+  TechnologyRenderer* techs = content::models::BuildTechnologyRenderer(world, *technologies);
+  units->Init(faction);
+  techs->Init(faction);
+  for (const auto& b : units->buildings)
+    icons.push_back({b.technology->name, [units, t = b.technology](auto& rt) { units->RenderBuilding(t, rt); }});
+  for (const auto& m : units->mechs)
+    for (const auto& w : m.children) {
+      auto* p = static_cast<const PlatformTechnology*>(m.element.technology);
+      auto* k = static_cast<const WeaponTechnology*>(w.technology);
+      icons.push_back({p->name + " " + k->name, [units, p, k](auto& rt) { units->RenderMech(p, k, rt); }});
+    }
+  icons.push_back({"Rally point", [units](auto& rt) { units->RenderRallyPoint(rt); }});
+  const size_t battleIcons = icons.size();
+  for (const auto& e : techs->elements)
+    icons.push_back({e.technology->name, [techs, t = e.technology](auto& rt) { techs->RenderTechnology(t, rt); }});
+
+  const int rows = (static_cast<int>(icons.size()) + kColumns - 1) / kColumns;
+  const int width = kCell * kColumns, height = kCell * rows + kTitle;
+  tools::Offscreen screen;
+  if (!screen.Open("model-sheet", width, height)) return 1;
+  GameObject* camObj = world.CreateObject("Camera");
+  camObj->transform().SetPosition({0, 0, -10});
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->backgroundColor = {0.17f, 0.19f, 0.22f, 1};
+  cam->cullingMask = 0;
+  tools::InterfaceCamera(world, width, height);
+  const content::FactionColors& colors = content::FactionColors::Default();
+  const std::string who = faction >= 0 && faction < static_cast<int>(colors.schemes.size())
+                              ? colors.schemes[static_cast<size_t>(faction)].faction + " colours"
+                              : "models' own materials";
+  tools::Label(world, "Ironfield icons - " + who + "; from " + std::to_string(battleIcons + 1) + " on, the menu's",
+               12, static_cast<float>(height - kTitle / 2), 22, Color::white(), TextAnchor::MiddleLeft);
+  // A checkerboard under every icon: transparent pixels show it.
+  auto checker = std::make_shared<Texture>(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      checker->SetPixel(x, y, (x + y) % 2 ? Color{0.3f, 0.32f, 0.35f, 1} : Color{0.22f, 0.24f, 0.27f, 1});
+  checker->Apply();
+  auto quad = Meshes::Quad();
+  auto panel = [&](const std::shared_ptr<Texture>& texture, ShaderKind kind, float x, float y, float z) {
+    GameObject* o = world.CreateObject("Icon");
+    o->SetLayer(kInterfaceLayer);
+    o->transform().SetPosition({x, y, z});
+    o->transform().SetLocalScale({kIcon, kIcon, 1});
+    o->AddComponent<MeshFilter>()->sharedMesh = quad;
+    auto* r = o->AddComponent<MeshRenderer>();
+    auto mat = std::make_shared<Material>(kind);
+    mat->SetMainTexture(texture);
+    r->SetSharedMaterial(mat);
+    r->frustumCulled = false;
+  };
+  std::vector<std::shared_ptr<RenderTexture>> textures;
+  for (size_t i = 0; i < icons.size(); ++i) {
+    auto rt = std::make_shared<RenderTexture>(kIcon);
+    icons[i].render(rt);
+    textures.push_back(rt);
+    const int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
+    const float u = (static_cast<float>(col) + 0.5f) * kCell;
+    const float v = static_cast<float>(height - kTitle) - (static_cast<float>(row) + 0.5f) * kCell + kLabel / 2.0f;
+    panel(checker, ShaderKind::Unlit, u, v, 2);
+    panel(rt, ShaderKind::AlphaBlended, u, v, 1);
+    tools::Label(world, icons[i].label, u, v - kIcon / 2.0f - 9, 12, {0.9f, 0.9f, 0.9f, 1});
+  }
+  system.Render();
+  const bool written = RenderSystem::CaptureScreenshot(out);
+  if (!written) {
+    std::fprintf(stderr, "model-sheet: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  std::printf("model-sheet: wrote %zu icons to %s (%d x %d)\n", icons.size(), out.c_str(), width, height);
+  return 0;
+}
+
+/// Rings and strips at progress 0, 0.25, 0.5, 0.75 and 1 (and 1.2, clamped), a
+/// ring of 240 degrees and the strip's frame quad, over a dark ground.
+int DrawBars(const std::string& out) {
+  constexpr int kCell = 160, kColumns = 6, kTitle = 40, kRows = 4;
+  const int width = kCell * kColumns, height = kCell * kRows + kTitle;
+  tools::Offscreen screen;
+  if (!screen.Open("model-sheet", width, height)) return 1;
+  World world;
+  RenderSystem system;
+  // One world unit per 100 pixels, looking along +z.
+  GameObject* camObj = world.CreateObject("Camera");
+  camObj->transform().SetPosition({0, 0, -10});
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = static_cast<float>(height) / 200;
+  cam->backgroundColor = {0.17f, 0.19f, 0.22f, 1};
+  cam->cullingMask = 1u;
+  tools::InterfaceCamera(world, width, height);
+  tools::Label(world, "Ironfield world-space progress bars (rings: filled black from the top, clockwise; strips: "
+               "empty red from the left)", 12, static_cast<float>(height - kTitle / 2), 16, Color::white(),
+               TextAnchor::MiddleLeft);
+  auto material = std::make_shared<Material>(ShaderKind::Unlit);
+  auto place = [&](int col, int row) {
+    const float u = (static_cast<float>(col) + 0.5f) * kCell;
+    const float v = static_cast<float>(height - kTitle) - (static_cast<float>(row) + 0.5f) * kCell;
+    return std::pair{Vector3{(u - width / 2.0f) / 100, (v + 10 - height / 2.0f) / 100, 0}, Vector2{u, v - kCell / 2.0f + 14}};
+  };
+  auto bar = [&](const std::string& name, Vector3 at) {
+    GameObject* o = world.CreateObject(name);
+    o->SetActive(false);
+    o->transform().SetPosition(at);
+    o->AddComponent<MeshFilter>();
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(material);
+    return std::pair{o, r};
+  };
+  const float progress[kColumns] = {0, 0.25f, 0.5f, 0.75f, 1, 1.2f};
+  char text[64];
+  for (int c = 0; c < kColumns; ++c) {
+    for (int row = 0; row < 2; ++row) {
+      auto [at, label] = place(c, row);
+      auto [o, r] = bar("Ring", at);
+      auto* ring = o->AddComponent<DynamicCircleBar>();
+      ring->barRenderer = r;
+      ring->radius = 0.55f;
+      ring->height = 0.18f;
+      ring->secondColor = {0.1f, 0.1f, 0.1f, 1};
+      if (row == 1) {
+        ring->arcAngle = 240;
+        ring->segments = 12;
+        ring->firstColor = {0.95f, 0.8f, 0.3f, 1};
+      }
+      o->SetActive(true);
+      ring->SetProgress(progress[c]);
+      std::snprintf(text, sizeof text, row ? "ring 240 deg, 12: %.2f" : "ring 16: %.2f", progress[c]);
+      tools::Label(world, text, label.x, label.y, 13, {0.9f, 0.9f, 0.9f, 1});
+    }
+    for (int row = 2; row < 4; ++row) {
+      auto [at, label] = place(c, row);
+      if (row == 3) {
+        // The frame quad the strip could sit on, behind it.
+        GameObject* f = world.CreateObject("Frame");
+        f->transform().SetPosition(at + Vector3{0, 0, 0.5f});
+        f->AddComponent<MeshFilter>()->sharedMesh =
+            DynamicLinearBar::CreateBorderMesh({1.3f, 0.5f}, Vector3::zero(), {0.05f, 0.05f, 0.05f, 1});
+        f->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+      }
+      auto [o, r] = bar("Strip", at);
+      auto* strip = o->AddComponent<DynamicLinearBar>();
+      strip->barSize = {1.2f, 0.35f};
+      if (row == 3) strip->segments = 3;
+      o->SetActive(true);
+      strip->SetProgress(progress[c]);
+      std::snprintf(text, sizeof text, "strip %d: %.2f", strip->segments, progress[c]);
+      tools::Label(world, text, label.x, label.y, 13, {0.9f, 0.9f, 0.9f, 1});
+    }
+  }
+  system.Render();
+  if (!RenderSystem::CaptureScreenshot(out)) {
+    std::fprintf(stderr, "model-sheet: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  std::printf("model-sheet: wrote the bars to %s (%d x %d)\n", out.c_str(), width, height);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string out;
   int faction = 0;
-  bool list = false;
+  bool list = false, iconSheet = false, bars = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) {
@@ -58,6 +244,10 @@ int main(int argc, char** argv) {
       faction = std::atoi(argv[++i]);
     } else if (a == "--list") {
       list = true;
+    } else if (a == "--icons") {
+      iconSheet = true;
+    } else if (a == "--bars") {
+      bars = true;
     } else {
       return Usage();
     }
@@ -70,6 +260,8 @@ int main(int argc, char** argv) {
   }
   if (list) List(colors);
   if (out.empty()) return 0;
+  if (iconSheet) return DrawIcons(out, faction);
+  if (bars) return DrawBars(out);
 
   const std::vector<std::string>& names = models::Names();
   constexpr int kCell = 190, kColumns = 9, kSwatchBand = 120, kTitle = 40;

@@ -7,6 +7,7 @@
 
 #include "battle/units/MechComponent.h"
 #include "content/content_paths.h"
+#include "content/effects/shot_looks.h"
 #include "engine/core/json_strict.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
@@ -434,7 +435,10 @@ const engine::Template& LightningTemplate() {
 }
 
 const engine::Template& RocketTemplate() {
-  static const engine::Template t{"Rocket", [](engine::GameObject& g) { g.AddComponent<RocketAnimation>(); }};
+  static const engine::Template t{"Rocket", [](engine::GameObject& g) {
+                                    g.AddComponent<RocketAnimation>();
+                                    DressRocket(g);
+                                  }};
   return t;
 }
 
@@ -458,6 +462,39 @@ void DressFireAnimation(engine::GameObject& root) {
   for (LightingFireAnimation* a : root.GetComponentsInChildren<LightingFireAnimation>(true))
     a->effect = AttachBeam<LightingEffect>(a->gameObject(), LightningTemplate());
   for (RocketsFireAnimation* a : root.GetComponentsInChildren<RocketsFireAnimation>(true)) a->rocketPrefab = &RocketTemplate();
+  DressShotSounds(root);
+}
+
+namespace {
+
+/// The model's barrels for a weapon of count barrels, and the muzzle's distance along them.
+bool Barrels(engine::Transform& root, size_t count, std::vector<engine::Transform*>& barrels, float& offset) {
+  barrels.clear();
+  for (size_t i = 0; i < count; ++i) {
+    engine::Transform* barrel = FindDeep(root, "Barrel" + std::to_string(i));
+    engine::Transform* muzzle = barrel ? barrel->Find("Muzzle" + std::to_string(i)) : nullptr;
+    if (!muzzle) return false;
+    barrels.push_back(barrel);
+    offset = muzzle->localPosition().z;
+  }
+  return !barrels.empty();
+}
+
+}  // namespace
+
+void FitBarrels(engine::GameObject& root) {
+  std::vector<engine::Transform*> barrels;
+  float offset = 0;
+  for (CannonFireAnimation* a : root.GetComponentsInChildren<CannonFireAnimation>(true))
+    if (Barrels(root.transform(), a->elements.size(), barrels, offset)) {
+      a->elements = barrels;
+      a->firePointOffset += offset;
+    }
+  for (GatlingFireAnimation* a : root.GetComponentsInChildren<GatlingFireAnimation>(true))
+    if (Barrels(root.transform(), a->elements.size(), barrels, offset)) {
+      a->elements = barrels;
+      a->firePointOffset += offset;
+    }
 }
 
 void DressMovingAnimation(engine::GameObject& root, const std::string& platform) {

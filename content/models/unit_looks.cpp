@@ -5,17 +5,22 @@
 
 #include "battle/units/Building.h"
 #include "battle/units/BuildingContainer.h"
+#include "battle/units/Depot.h"
+#include "battle/units/Drone.h"
 #include "battle/units/Mech.h"
 #include "battle/units/MechComponent.h"
+#include "battle/units/Turret.h"
 #include "content/effects/effects_content.h"
+#include "content/models/explosion_looks.h"
+#include "content/models/building_looks.h"
 #include "content/models/faction_colors.h"
 #include "content/models/models.h"
+#include "content/models/unit_views.h"
 #include "content/units/unit_templates.h"
 #include "engine/render/renderer.h"
 #include "map/ControlPoint.h"
 #include "map/ControlPointView.h"
 #include "map/MineralPoint.h"
-#include "presentation/Explosions.h"
 
 namespace content::models {
 namespace {
@@ -57,47 +62,13 @@ void DressComponent(engine::GameObject& root, const Fitted& f) {
   c->colorSchemes = FactionColors::Default().Materials(Role::Main);
 }
 
-/// A mech component's debris; one template per model.
-const engine::Template* ComponentExplosion(const Model& model) {
-  static std::map<std::string, std::unique_ptr<engine::Template>> made;
-  auto& slot = made[model.name];
-  if (!slot)
-    slot = std::make_unique<engine::Template>(model.name + ".Debris", [&model](engine::GameObject& g) {
-      auto* e = g.AddComponent<MechComponentExplosionEffect>();
-      BuildOptions options;
-      options.material = FactionColors::Default().Material(Role::Main, -1);
-      engine::GameObject* group = BuildDebris(model, g.transform(), options);
-      e->delay = 3;
-      if (!group) return;
-      auto* debris = group->AddComponent<ExplosionParticleSystem>();
-      debris->emitAtStart = true;
-      debris->minForce = 1;
-      debris->maxForce = 3;
-      debris->GetRenderers();
-      e->explosionParticleSystem = debris;
-      e->colorSchemes = FactionColors::Default().Materials(Role::Main);
-    });
-  return slot.get();
-}
-
-/// A mech's own part of its destruction: the scorch under it.
-const engine::Template& MechExplosion() {
-  static const engine::Template t{"Mech.Explosion", [](engine::GameObject& g) {
-                                    auto* e = g.AddComponent<MechExplosionEffect>();
-                                    e->scorchOffset = {0, 0.02f, 0};
-                                    e->scorchSize = 2.5f;
-                                    e->scorchTime = 6;
-                                  }};
-  return t;
-}
-
 void DressPlatform(engine::GameObject& root, const Model& model, int faction) {
   // Ground platforms hang their parts under "Model"; the aircraft's own "Model" is its tilting part.
   engine::Transform* under = model.Find("Model") >= 0 ? &root.transform() : root.transform().Find("Model");
   if (!under) under = &root.transform();
   DressComponent(root, Fit(model, *under, faction));
   if (gLooks)
-    if (auto* c = root.GetComponent<MechComponent>()) c->explosionEffect = ComponentExplosion(model);
+    if (auto* c = root.GetComponent<MechComponent>()) c->explosionEffect = ComponentDebrisTemplate(model);
   // The motion belongs to the looks: a battle without them has nothing to animate.
   if (gLooks) effects::DressMovingAnimation(root, model.name);
 }
@@ -105,43 +76,23 @@ void DressPlatform(engine::GameObject& root, const Model& model, int faction) {
 void DressWeapon(engine::GameObject& root, const Model& model, int faction) {
   // The template places its Root at the platform's mount height; the model fits around it.
   DressComponent(root, Fit(model, root.transform(), faction));
+  effects::FitBarrels(root);
   if (!gLooks) return;
   effects::DressFireAnimation(root);
-  if (auto* c = root.GetComponent<MechComponent>()) c->explosionEffect = ComponentExplosion(model);
+  if (auto* c = root.GetComponent<MechComponent>()) c->explosionEffect = ComponentDebrisTemplate(model);
 }
 
-/// A building's destruction: its model in pieces thrown from the centre, a scorch
-/// under it; one template per model, kept for the program's life.
-const engine::Template* BuildingExplosion(const Model& model) {
-  static std::map<std::string, std::unique_ptr<engine::Template>> made;
-  auto& slot = made[model.name];
-  if (!slot)
-    slot = std::make_unique<engine::Template>(model.name + ".Explosion", [&model](engine::GameObject& g) {
-      auto* e = g.AddComponent<BuildingExplosionEffect>();
-      BuildOptions options;
-      options.material = FactionColors::Default().Material(Role::Main, -1);
-      engine::GameObject* group = BuildDebris(model, g.transform(), options);
-      if (!group) return;
-      auto* debris = group->AddComponent<ExplosionParticleSystem>();
-      debris->emitAtStart = true;
-      debris->explosionRange = 3;
-      debris->minForce = 1;
-      debris->maxForce = 4;
-      debris->GetRenderers();
-      e->explosionParticleSystem = debris;
-      e->colorSchemes = FactionColors::Default().Materials(Role::Main);
-      e->scorchOffset = {0, 0.02f, 0};
-      e->scorchSize = 4;
-      e->scorchTime = 6;
-      e->delay = 3;
-    });
-  return slot.get();
+Destruction DestructionOf(const Building& b) {
+  if (dynamic_cast<const Turret*>(&b)) return Destruction::Turret;
+  if (dynamic_cast<const TechLab*>(&b)) return Destruction::Lab;
+  return Destruction::Building;
 }
 
 void DressBuilding(engine::GameObject& root, const Model& model, int faction) {
-  Fit(model, root.transform(), faction);
+  Fitted f = Fit(model, root.transform(), faction);
   if (!gLooks) return;
-  if (auto* b = root.GetComponent<Building>()) b->explosionEffect = BuildingExplosion(model);
+  DressBuildingView(root, f.schemes, f.all);
+  if (auto* b = root.GetComponent<Building>()) b->explosionEffect = DestructionTemplate(model, DestructionOf(*b));
   // The turret's lightning; other buildings have no fire animation.
   if (gLooks) effects::DressFireAnimation(root);
 }
@@ -152,6 +103,7 @@ void DressCrate(engine::GameObject& root, const Model& model, int faction) {
     crate->schemesRenderers = f.schemes;
     crate->colorSchemes = FactionColors::Default().Materials(Role::Main);
   }
+  if (gLooks) DressCrateLooks(root);
 }
 
 void Wrap(engine::Template& t, void (*dress)(engine::GameObject&, const Model&, int), const std::string& modelName) {
@@ -165,7 +117,12 @@ void Wrap(engine::Template& t, void (*dress)(engine::GameObject&, const Model&, 
   };
 }
 
-void DressPlain(engine::GameObject& root, const Model& model, int faction) { Fit(model, root.transform(), faction); }
+void DressDrone(engine::GameObject& root, const Model& model, int faction) {
+  Fitted f = Fit(model, root.transform(), faction);
+  if (!gLooks) return;
+  DressDroneView(root, f.schemes, f.all);
+  if (auto* d = root.GetComponent<Drone>()) d->explosionEffect = DestructionTemplate(model, Destruction::Drone);
+}
 
 /// Shows a crystal's depletion stage by swapping the mesh of its renderer.
 class CrystalMeshSlot : public engine::Component, public MineralPoint::MeshSlot {
@@ -202,18 +159,52 @@ int FactionOfTemplate(const std::string& templateName) {
   return FactionColors::Default().IdOf(std::string_view(templateName).substr(0, dot));
 }
 
+namespace {
+
+/// The destruction templates of a faction's models are made with its templates,
+/// so that the pool can be filled before the first unit is built.
+void PrepareDestructions(const UnitTemplates& t) {
+  for (size_t i = 0; i < t.buildings.size(); ++i) {
+    const Model* model = t.buildings[i].build ? Find(ModelName(t.buildings[i].name)) : nullptr;
+    if (!model) continue;
+    const auto type = static_cast<Building::Type>(i);
+    const bool lab = type == Building::Type::TracksLab || type == Building::Type::CannonLab ||
+                     type == Building::Type::MechLab || type == Building::Type::RocketLab ||
+                     type == Building::Type::LaserLab;
+    const bool station = ModelName(t.buildings[i].name) == "Station";
+    DestructionTemplate(*model, station  ? Destruction::Building
+                                : type == Building::Type::Turret ? Destruction::Turret
+                                : lab    ? Destruction::Lab
+                                         : Destruction::Building);
+  }
+  if (const Model* drone = Find("Drone")) DestructionTemplate(*drone, Destruction::Drone);
+  MechDestructionTemplate();
+  for (const engine::Template& p : t.platforms)
+    if (const Model* m = Find(ModelName(p.name))) ComponentDebrisTemplate(*m);
+  for (const auto& fitted : t.weapons)
+    for (const engine::Template& w : fitted)
+      if (const Model* m = Find(ModelName(w.name))) ComponentDebrisTemplate(*m);
+}
+
+}  // namespace
+
 void DressUnitTemplates(UnitTemplates& t) {
+  PrepareDestructions(t);
   for (engine::Template& b : t.buildings) Wrap(b, DressBuilding, ModelName(b.name));
-  Wrap(t.drone, DressPlain, "Drone");
-  if (gLooks && t.mechBody.build)
+  Wrap(t.drone, DressDrone, "Drone");
+  // Looks are read when a body is built: the templates are made once per program.
+  if (t.mechBody.build)
     t.mechBody.build = [build = t.mechBody.build](engine::GameObject& g) {
       build(g);
-      if (auto* m = g.GetComponent<Mech>()) m->explosionEffect = &MechExplosion();
+      if (!gLooks) return;
+      if (auto* m = g.GetComponent<Mech>()) m->explosionEffect = &MechDestructionTemplate();
+      DressMechBody(g);
     };
   for (engine::Template& p : t.platforms) Wrap(p, DressPlatform, ModelName(p.name));
   for (auto& fitted : t.weapons)
     for (engine::Template& w : fitted) Wrap(w, DressWeapon, ModelName(w.name));
   Wrap(t.crate, DressCrate, "Crate");
+  DressRepairs(t);
 }
 
 void DressMineralPoint(engine::GameObject& root) {
@@ -253,6 +244,7 @@ void DressControlPoint(engine::GameObject& root) {
     beacon->SetMaterial(view->defaultColorScheme);
   }
   view->beaconRenderer = beacon;
+  DressCaptureRing(root, *view);
   point->view = view;
 }
 

@@ -222,6 +222,28 @@ UIAtlas::UIAtlas() {
   BoxStyle order{10, 3, {0.22f, 0.30f, 0.40f, 1}, {0.14f, 0.20f, 0.28f, 1}, {0.60f, 0.90f, 0.70f, 1}, false};
   PaintBox(c, 144, 144, 48, 48, order);
   name("order_button", 144, 144, 48, 48);
+  // The world cursor's top-left bracket: white, so that its vertex colour is its colour; a
+  // dark rim keeps it readable over bright ground.
+  for (int j = 0; j < 16; ++j)
+    for (int i = 0; i < 16; ++i) {
+      const bool arm = (j < 4 && i < 14) || (i < 4 && j < 14);
+      const bool rim = !arm && ((j < 5 && i < 15) || (i < 5 && j < 15));
+      if (arm) c.Put(176 + i, j, Color::white());
+      if (rim) c.Put(176 + i, j, Color{0, 0, 0, 0.6f});
+    }
+  name("cursor_corner", 176, 0, 16, 16);
+  // The drag line: a white band with rounded ends and a dark rim, its middle third stretched.
+  for (int j = 0; j < 16; ++j)
+    for (int i = 0; i < 64; ++i) {
+      const float px = static_cast<float>(i) + 0.5f, py = static_cast<float>(j) + 0.5f;
+      const float d = SegmentDistance(px, py, 8, 8, 56, 8);
+      const float core = std::clamp(5.0f - d, 0.0f, 1.0f);
+      const float rim = std::clamp(7.0f - d, 0.0f, 1.0f);
+      if (rim <= 0) continue;
+      Color out = Color::Lerp(Color{0, 0, 0, 0.6f * rim}, Color::white(), core);
+      c.Put(192 + i, j, out);
+    }
+  name("cursor_line", 192, 0, 64, 16);
 
   // The HUD's pictograms, white on clear (their vertex colour tints them), 32 x 32 each in one row.
   PaintPictograms(c, 0, 192);

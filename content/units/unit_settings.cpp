@@ -26,6 +26,8 @@ bool UnitSettings::Parse(std::string_view text, UnitSettings& settings, const st
         return refuse("weapons[" + std::to_string(i) + "].name repeats \"" + read.weapons[i].name + "\"");
   if (!(read.crate.openEventTime < read.crate.finishEventTime))
     return refuse("crate.openEventTime must be before crate.finishEventTime");
+  if (read.repairDrone.minRepairTime > read.repairDrone.maxRepairTime)
+    return refuse("repairDrone.minRepairTime must not be above repairDrone.maxRepairTime");
   settings = std::move(read);
   return true;
 }

@@ -46,6 +46,18 @@ struct BuildingLook {
 
 /// A weapon's turning speed (degrees per second), firing cone (degrees),
 /// seconds between shots and number of fire points.
+/// Degrees a second about each axis.
+struct Spin3 {
+  float x = 0, y = 0, z = 0;
+  engine::Vector3 vector() const { return {x, y, z}; }
+  template <class V> void Fields(V& v) {
+    using engine::json::Range;
+    v("x", x, Range(-7200, 7200));
+    v("y", y, Range(-7200, 7200));
+    v("z", z, Range(-7200, 7200));
+  }
+};
+
 struct WeaponSettings {
   std::string name;
   float rotateSpeed = 180;
@@ -57,6 +69,13 @@ struct WeaponSettings {
   float beamTime = 0.5f;
   int rocketsCount = 6;
   float launchDelay = 0.1f;
+  /// Cannon and gatling: how far ahead of a fire point (or a model's barrel tip) the muzzle is; the cannon's
+  /// recoil (a fire point's throw back and the seconds it takes home); the gatling's
+  /// spin in degrees a second and the seconds it spins after a shot.
+  float firePointOffset = 0;
+  Point3 animationDirection{0, 0, -0.2f};
+  float animationTime = 0.2f;
+  Spin3 rotateAngle{0, 0, 720};
   template <class V> void Fields(V& v) {
     using engine::json::Range;
     v("name", name);
@@ -69,6 +88,10 @@ struct WeaponSettings {
     v("beamTime", beamTime, Range(0, 10).Optional());
     v("rocketsCount", rocketsCount, Range(1, 32).Optional());
     v("launchDelay", launchDelay, Range(0, 5).Optional());
+    v("firePointOffset", firePointOffset, Range(-5, 5).Optional());
+    v("animationDirection", animationDirection, engine::json::Optional());
+    v("animationTime", animationTime, Range(0, 10).Optional());
+    v("rotateAngle", rotateAngle, engine::json::Optional());
   }
 };
 
@@ -229,6 +252,25 @@ struct CrateSettings {
   }
 };
 
+/// The drones a building under repair shows.
+struct RepairDroneSettings {
+  /// Upward component of the hover direction, and the hover distance from the point.
+  float repairHeightRatio = 1;
+  float repairDistance = 1;
+  /// Seconds spent on one point.
+  float minRepairTime = 1;
+  float maxRepairTime = 3;
+  float speed = 3;
+  template <class V> void Fields(V& v) {
+    using engine::json::Range;
+    v("repairHeightRatio", repairHeightRatio, Range(0, 10));
+    v("repairDistance", repairDistance, Range(0, 10));
+    v("minRepairTime", minRepairTime, Range(0, 60));
+    v("maxRepairTime", maxRepairTime, Range(0, 60));
+    v("speed", speed, Range(0.1, 100));
+  }
+};
+
 struct UnitSettings {
   DroneSettings drone;
   BuildingSettings buildings;
@@ -238,6 +280,7 @@ struct UnitSettings {
   std::vector<WeaponSettings> weapons;
   WeaponSettings defaultWeapon;
   CrateSettings crate;
+  RepairDroneSettings repairDrone;
   template <class V> void Fields(V& v) {
     v("drone", drone);
     v("buildings", buildings);
@@ -246,13 +289,15 @@ struct UnitSettings {
     v("weapons", weapons);
     v("defaultWeapon", defaultWeapon);
     v("crate", crate);
+    v("repairDrone", repairDrone);
   }
 
   /// The settings of a weapon technology by its name.
   const WeaponSettings& Weapon(std::string_view technologyName) const;
 
   /// From JSON text, strictly; false and "source: field why" when refused.
-  /// Beyond the fields' ranges: weapon names are unique, the crate opens before it finishes.
+  /// Beyond the fields' ranges: weapon names are unique, the crate opens before it finishes,
+  /// a repair drone's shortest time is not above its longest.
   static bool Parse(std::string_view text, UnitSettings& settings, const std::string& source, std::string* error);
   static bool Load(const std::filesystem::path& file, UnitSettings& settings, std::string* error);
 };

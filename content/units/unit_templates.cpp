@@ -6,6 +6,7 @@
 #include "battle/units/Building.h"
 #include "battle/units/BuildingContainer.h"
 #include "battle/units/BuildingRepairController.h"
+#include "presentation/RepairDrone.h"
 #include "battle/units/Depot.h"
 #include "battle/units/Drone.h"
 #include "battle/units/Factory.h"
@@ -37,12 +38,18 @@ MechFireAnimation* AddFireAnimation(GameObject& root, const WeaponSettings& ws, 
     auto* a = root.AddComponent<CannonFireAnimation>();
     a->elements = points;
     a->mountSpeed = ws.mountSpeed;
+    a->firePointOffset = ws.firePointOffset;
+    a->animationDirection = ws.animationDirection.vector();
+    a->animationTime = ws.animationTime;
     return a;
   }
   if (ws.name == "Gatling") {
     auto* a = root.AddComponent<GatlingFireAnimation>();
     a->elements = points;
     a->mountSpeed = ws.mountSpeed;
+    a->firePointOffset = ws.firePointOffset;
+    a->rotateAngle = ws.rotateAngle.vector();
+    a->animationTime = ws.animationTime;
     return a;
   }
   if (ws.name == "Plasma") {
@@ -318,6 +325,17 @@ std::unique_ptr<UnitTemplates> UnitTemplates::Make(const TechnologySet::FactionT
     c->viewTransform = &Child(g, "View");
     c->shadowTransform = &Child(g, "Shadow");
     c->dustOffset = cs.dustOffset.vector();
+  };
+  // --- the repair drones ---
+  t->repairDrone.name = prefix + "RepairDrone";
+  t->repairDrone.build = [rs = settings.repairDrone](GameObject& g) {
+    auto* d = g.AddComponent<RepairDrone>();
+    d->repairHeightRatio = rs.repairHeightRatio;
+    d->repairDistance = rs.repairDistance;
+    d->minRepairTime = rs.minRepairTime;
+    d->maxRepairTime = rs.maxRepairTime;
+    d->speed = rs.speed;
+    d->view = &Child(g, "View");
   };
   models::DressUnitTemplates(*t);
   return t;

@@ -34,6 +34,8 @@ class UnitTemplates {
   /// weapons[platform][weapon]: every weapon of the tree, fitted to that platform.
   std::vector<std::vector<engine::Template>> weapons;
   engine::Template crate;
+  /// The drones a building under repair shows; the buildings take them with the looks.
+  engine::Template repairDrone;
 
   /// The templates of one faction with these settings; drone: a mining drone's
   /// template for the refineries in place of the faction's own (the caller

@@ -458,7 +458,8 @@ void GlRenderer::RenderCamera(Camera& camera) {
   Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
   const Light* light = nullptr;
   for (const Light* l : RenderRegistry::lights())
-    if (l->isActiveAndEnabled() && l->type == LightType::Directional && (!light || l->intensity > light->intensity))
+    if (l->isActiveAndEnabled() && l->type == LightType::Directional && (l->cullingMask & camera.cullingMask) &&
+        (!light || l->intensity > light->intensity))
       light = l;
 
   auto drawRuns = [&](const std::vector<DrawItem>& items) {

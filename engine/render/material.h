@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/render/asset_serial.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -55,8 +56,11 @@ class Material {
   void SetFloat(const std::string& property, float v) { floats_[property] = v; }
   float GetFloat(const std::string& property) const;
   bool blended() const { return IsBlended(shader); }
+  /// Order of creation (a copy counts as new; assigning keeps this material's).
+  uint64_t serial() const { return serial_.value(); }
 
  private:
+  AssetSerial serial_;
   std::map<std::string, std::shared_ptr<Texture>> textures_;
   std::map<std::string, Color> colors_;
   std::map<std::string, float> floats_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/asset_serial.h"
 
 namespace engine {
 
@@ -72,9 +73,12 @@ class Mesh {
   uint32_t dirty() const { return dirty_; }
   void ClearDirty() const { dirty_ = 0; }
   uint64_t version() const { return version_; }
+  /// Order of creation (a copy counts as new; assigning keeps this mesh's).
+  uint64_t serial() const { return serial_.value(); }
   mutable std::unique_ptr<GpuResource> gpu;
 
  private:
+  AssetSerial serial_;
   std::vector<Vector3> positions_, normals_;
   std::vector<Vector2> uv_;
   std::vector<Color> colors_;

@@ -1,7 +1,6 @@
 #include "engine/render/render_backend.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/app/application.h"
 
@@ -35,6 +34,11 @@ bool HierarchyBefore(const DrawItem& a, const DrawItem& b) {
   }
   return std::lexicographical_compare(a.path.begin(), a.path.begin() + a.pathLength, b.path.begin(),
                                       b.path.begin() + b.pathLength);
+}
+
+uint64_t TextureSerial(const Material& m) {
+  const Texture* t = m.mainTexture().get();
+  return t ? t->serial() : 0;
 }
 
 int PassOrder(const Material& m) {
@@ -91,13 +95,14 @@ void BuildDrawList(Camera& camera, DrawList& out) {
       }
     }
   }
+  // Keyed by the assets' serials, never their addresses: the calls and their
+  // order then depend on what was made in which order, not on the heap.
   std::stable_sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
-    const Texture* ta = a.material->mainTexture().get();
-    const Texture* tb = b.material->mainTexture().get();
-    if (ta != tb) return std::less<const Texture*>()(ta, tb);
-    if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
-    return std::less<const Material*>()(a.material, b.material);
+    uint64_t ta = TextureSerial(*a.material), tb = TextureSerial(*b.material);
+    if (ta != tb) return ta < tb;
+    if (a.mesh->serial() != b.mesh->serial()) return a.mesh->serial() < b.mesh->serial();
+    return a.material->serial() < b.material->serial();
   });
   std::stable_sort(out.blended.begin(), out.blended.end(), [](const DrawItem& a, const DrawItem& b) {
     int pa = PassOrder(*a.material), pb = PassOrder(*b.material);

@@ -3,6 +3,7 @@
 // RenderSettings give the lit shader its one directional light and ambient.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -69,12 +70,15 @@ class MeshRenderer : public Renderer {};
 
 enum class LightType { Directional, Point };
 
-/// The lit shader uses the brightest enabled directional light.
+/// The lit shader uses the brightest enabled directional light that lights a
+/// layer the camera draws.
 class Light : public Component {
  public:
   LightType type = LightType::Directional;
   Color color = Color::white();
   float intensity = 1.0f;
+  /// Bit n lights layer n (every layer by default): a stage of its own leaves the scene's light out.
+  uint32_t cullingMask = 0xFFFFFFFFu;
 
  protected:
   void OnEnable() override;

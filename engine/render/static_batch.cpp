@@ -1,6 +1,7 @@
 #include "engine/render/static_batch.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,7 +10,9 @@
 namespace engine::StaticBatching {
 
 std::vector<GameObject*> Combine(const std::vector<MeshRenderer*>& renderers, Transform& parent, float chunkSize) {
-  using Key = std::tuple<int, int, int, const Material*>;  // layer, chunk x, chunk z, material
+  // Layer, chunk x, chunk z, material serial: the chunks are made in an order
+  // that does not depend on where the materials sit in memory.
+  using Key = std::tuple<int, int, int, uint64_t>;
   struct Chunk {
     std::shared_ptr<Material> material;
     std::vector<CombineInstance> parts;
@@ -24,7 +27,7 @@ std::vector<GameObject*> Combine(const std::vector<MeshRenderer*>& renderers, Tr
     if (!filter || !filter->sharedMesh) continue;
     Vector3 at = r->transform().position();
     Key key{r->gameObject().layer(), static_cast<int>(std::floor(at.x / size)), static_cast<int>(std::floor(at.z / size)),
-            r->sharedMaterial().get()};
+            r->sharedMaterial()->serial()};
     Chunk& c = chunks[key];
     c.material = r->sharedMaterial();
     c.parts.push_back({filter->sharedMesh.get(), toParent * r->transform().localToWorldMatrix()});
@@ -32,7 +35,7 @@ std::vector<GameObject*> Combine(const std::vector<MeshRenderer*>& renderers, Tr
   }
   std::vector<GameObject*> made;
   for (auto& [key, c] : chunks) {
-    auto [layer, cx, cz, material] = key;
+    auto [layer, cx, cz, serial] = key;
     GameObject* o = GameObject::Create("Static " + std::to_string(cx) + "x" + std::to_string(cz), &parent);
     o->SetLayer(layer);
     auto mesh = std::make_shared<Mesh>(o->name());

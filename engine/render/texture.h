@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/asset_serial.h"
 #include "engine/render/mesh.h"
 
 namespace engine {
@@ -58,11 +59,14 @@ class Texture {
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   std::vector<uint8_t>& editPixels() { return pixels_; }
   uint64_t version() const { return version_; }
+  /// Order of creation.
+  uint64_t serial() const { return serial_.value(); }
   mutable std::unique_ptr<GpuResource> gpu;
 
   static std::shared_ptr<Texture> White();
 
  protected:
+  AssetSerial serial_;
   int width_ = 0, height_ = 0;
   TextureFormat format_ = TextureFormat::RGBA32;
   std::vector<uint8_t> pixels_;

@@ -68,7 +68,9 @@ class AObject : public engine::Component {
   bool CheckTick(int n) const { return tick % n == 0; }
   void SetTick(int t) { tick = t; }
   /// Starts the counter at a uniform value in [0, n).
-  void RandomizeTick(int n) { tick = engine::Random::Range(0, n); }
+  void RandomizeTick(int n) { RandomizeTick(n, engine::Random::Shared()); }
+  /// The same from the given generator (presentation passes Random::Visual()).
+  void RandomizeTick(int n, engine::RandomGenerator& generator) { tick = generator.Range(0, n); }
   int currentTick() const { return tick; }
 
  private:

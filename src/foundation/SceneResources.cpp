@@ -20,6 +20,7 @@ GameObject* SceneResources::Pop(const engine::Template& item, engine::Vector3 po
         return instance;
       }
     }
+    ++pool->made_[item.name];
   }
   return InstantiateItem(item, position, rotation);
 }
@@ -37,6 +38,11 @@ void SceneResources::Push(GameObject* item) {
 size_t SceneResources::queued(const std::string& name) const {
   auto it = resources.find(name);
   return it == resources.end() ? 0 : it->second.size();
+}
+
+size_t SceneResources::made(const std::string& name) const {
+  auto it = made_.find(name);
+  return it == made_.end() ? 0 : it->second;
 }
 
 GameObject* SceneResources::InstantiateItem(const engine::Template& item, engine::Vector3 position,

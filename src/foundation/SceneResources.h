@@ -23,11 +23,14 @@ class SceneResources : public engine::Component {
 
   /// Instances waiting under that name (tests, diagnostics).
   size_t queued(const std::string& name) const;
+  /// Instances Pop had to create under that name, its queue being empty (tests, diagnostics).
+  size_t made(const std::string& name) const;
 
  private:
   static engine::GameObject* InstantiateItem(const engine::Template& item, engine::Vector3 position,
                                              engine::Quaternion rotation);
   std::unordered_map<std::string, std::deque<engine::Ref<engine::GameObject>>> resources;
+  std::unordered_map<std::string, size_t> made_;
 };
 
 /// Fills the pool with instances of its templates before the first frame.

@@ -10,7 +10,8 @@ using engine::Vector2;
 using engine::Vector3;
 
 float Utils::FloatRange::length() const { return std::fabs(max - min); }
-float Utils::FloatRange::random() const { return engine::Random::Range(min, max); }
+float Utils::FloatRange::random() const { return random(engine::Random::Shared()); }
+float Utils::FloatRange::random(engine::RandomGenerator& generator) const { return generator.Range(min, max); }
 float Utils::FloatRange::Lerp(float t) const { return min + (max - min) * engine::Mathf::Clamp01(t); }
 
 int Utils::IntRange::Lerp(float t) const {

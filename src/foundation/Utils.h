@@ -7,6 +7,10 @@
 
 #include "engine/core/math.h"
 
+namespace engine {
+class RandomGenerator;
+}
+
 class Utils {
  public:
   static constexpr char VECTOR_COMPONENTS_SEPARATOR = ',';
@@ -18,6 +22,8 @@ class Utils {
     float length() const;
     /// Uniform in [min, max], both ends included, from the shared generator.
     float random() const;
+    /// The same draw from the given generator (presentation passes Random::Visual()).
+    float random(engine::RandomGenerator& generator) const;
     float Lerp(float t) const;
     template <class V> void Fields(V& v) { v("min", min); v("max", max); }
   };

@@ -10,8 +10,12 @@
 #include "content/battle/MapTemplates.h"
 #include "content/content_paths.h"
 #include "content/effects/effects_content.h"
+#include "content/models/building_looks.h"
+#include "content/models/icon_stages.h"
+#include "content/models/explosion_looks.h"
 #include "content/models/unit_looks.h"
 #include "content/ui/BattleHud.h"
+#include "content/ui/CommandMarkers.h"
 #include "content/ui/InterfaceRoot.h"
 #include "engine/core/log.h"
 #include "engine/render/render_backend.h"
@@ -73,10 +77,16 @@ void BuildBattleScene(engine::World& world) {
   if (hud.miniMapCursor) hud.miniMapCursor->camera = camera;
   static const engine::Template rallyPoint{"RallyPoint", [](engine::GameObject& g) {
                                              g.AddComponent<RallyPoint>()->dress = content::models::DressRallyPoint;
+                                             content::ui::AddRallyPointSelection(g);
                                            }};
   player->rallyPointPrefab = &rallyPoint;
+  content::ui::BuildCommands(world, *player);
+  // The placement preview's ghosts are looks; without them the controller keeps its flat box.
+  if (content::models::Looks()) player->previewPrefab = &content::models::BuildingPreviewTemplate();
   scenario->playerController = player;
   scenario->factionPrefabs = content::FactionTemplates();
+  // Rockets, flashes and debris are made before the battle, so that a big fight makes none.
+  if (content::models::Looks()) content::models::WarmUpEffects(world);
   scenario->botPrefab = content::OpponentTemplate(&scenario->botsError);
   // Brought in by a configuration that asks for pirates; such a battle is refused when they cannot be made.
   scenario->piratesPrefab = content::PiratesTemplate(content::Directory() / "ai", &scenario->piratesError);
@@ -90,10 +100,14 @@ void BuildBattleScene(engine::World& world) {
 
   // Drawn only where there is something to draw on; a headless battle is the same battle.
   if (engine::RenderBackend::Current().hasGpu()) AddBattlefield(world, *map, camera);
+  // The interface's model icons (UnitRenderer::Find), looks like the emitters.
+  if (content::models::Looks() && content::Technologies())
+    content::models::BuildUnitRenderer(world, *content::Technologies());
 }
 
 std::string BattleContentError() {
   if (!MapSets().sets) return MapSets().error;
+  if (std::string why = content::ui::CommandsError(); !why.empty()) return why;
   return content::FactionTemplatesError();
 }
 

@@ -1,8 +1,10 @@
 #include "game/Battlefield.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "content/content_paths.h"
+#include "content/environment/EnvironmentContent.h"
 #include "content/tiles/TileModels.h"
 #include "content/tiles/TileSets.h"
 #include "engine/core/log.h"
@@ -14,6 +16,7 @@
 #include "map/MapWater.h"
 #include "map/MiniMapController.h"
 #include "map/Tiles.h"
+#include "presentation/ModelIcons.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -120,13 +123,17 @@ Battlefield AddBattlefield(engine::World& world, Map& map, FogOfWarCamera* camer
   map.mapRenderer = b.renderer;
   map.water = b.water;
   map.miniMapController = b.miniMap;
+  b.environment = content::environment::AddMapEnvironment(world, map, b.water);
   if (map.fogController) map.fogController->view = b.fogView;
-  if (!world.FindObjectOfType<engine::Light>()) {
+  // A light of the scene's own layer; the icon stages bring their own for theirs.
+  const auto lights = world.FindObjectsOfType<engine::Light>();
+  if (std::none_of(lights.begin(), lights.end(), [](const engine::Light* l) { return l->cullingMask & 1u; })) {
     GameObject* sun = world.CreateObject("Sun");
     sun->transform().SetEulerAngles({50, -35, 0});
     auto* light = sun->AddComponent<engine::Light>();
     light->color = {1, 0.97f, 0.92f, 1};
     light->intensity = 0.8f;
+    light->cullingMask &= ~(1u << ICON_STAGE_LAYER);
     engine::RenderSettings::SetAmbientLight({0.36f, 0.38f, 0.44f, 1});
   }
   return b;

@@ -1,7 +1,8 @@
-// The battlefield drawn: tiles, water, the minimap and the drawn fog of war,
-// added to a battle scene before its map is set up. Nothing here changes the
-// battle: the tiles draw their turns and variants from the visual generator,
-// carry no colliders, and navigation and ray casts read the map's record.
+// The battlefield drawn: tiles, water, the minimap, the drawn fog of war and the
+// environment's modules (creatures, geysers, storms, the water's flow), added to
+// a battle scene before its map is set up. Nothing here changes the battle: the
+// tiles and modules draw from the visual generator, carry no colliders, and
+// navigation and ray casts read the map's record.
 #pragma once
 
 #include "engine/core/world.h"
@@ -12,12 +13,15 @@ class MapRenderer;
 class MapWater;
 class MiniMapController;
 class FogOfWarView;
+class MapEnvironment;
 
 struct Battlefield {
   MapRenderer* renderer = nullptr;
   MapWater* water = nullptr;
   MiniMapController* miniMap = nullptr;
   FogOfWarView* fogView = nullptr;
+  /// Null when the environment's file is refused.
+  MapEnvironment* environment = nullptr;
 };
 
 /// Adds the battlefield's drawing to the scene and hooks it into the map's

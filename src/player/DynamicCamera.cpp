@@ -10,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "map/MiniMapController.h"
 #include "player/InteractiveElementsController.h"
+#include "presentation/ModelIcons.h"
 #include "ui/UIElement.h"
 
 // --- CameraBorder ---
@@ -70,9 +71,10 @@ void DynamicCamera::Build() {
   gameCamera->farClipPlane = distance * 3;
   gameCamera->backgroundColor = {0.08f, 0.12f, 0.16f, 1};
   gameCamera->depth = -1;  // under the interface's camera, which only clears depth
-  // The interface's layers are drawn by the interface camera, the minimap's by the minimap camera.
+  // The interface's layers are drawn by the interface camera, the minimap's by the minimap camera,
+  // the icon stage's by its own.
   gameCamera->cullingMask &= ~((1u << UIElement::UI_LAYER) | (1u << UIElement::INVISIBLE_LAYER) |
-                               (1u << MiniMapController::MINIMAP_LAYER));
+                               (1u << MiniMapController::MINIMAP_LAYER) | (1u << ICON_STAGE_LAYER));
   gameCamera->orthographicSize = zoomRange.Lerp(zoom_);
   UpdateScaleRatio();
 }

@@ -20,12 +20,17 @@
 #include "map/Map.h"
 #include "map/MapData.h"
 #include "map/MiniMapController.h"
+#include "battle/units/MechComponent.h"
+#include "player/AlertManager.h"
 #include "player/BattleScreens.h"
+#include "player/BuildingPreviewPlacement.h"
 #include "player/DynamicCamera.h"
 #include "player/HUD.h"
 #include "player/InteractiveElementsController.h"
 #include "player/MiniMapCursor.h"
+#include "player/PlayerMechsSelection.h"
 #include "player/PlayerSeams.h"
+#include "player/PlayerUnitsController.h"
 #include "player/ProductionScreens.h"
 #include "player/RallyPoint.h"
 #include "player/UIOrderButtonView.h"
@@ -75,10 +80,7 @@ void PlayerController::Init(Scenario* s, Faction* f, const std::vector<std::stri
   SpawnDefaultRefinery();
   InitTechnologies(technologies);
 
-  if (previewPrefab) {
-    engine::GameObject* o = engine::World::current().Instantiate(*previewPrefab);
-    buildingPreview_ = o ? dynamic_cast<BuildingPlacementPreview*>(o->GetComponent<PlacementBox>()) : nullptr;
-  }
+  if (previewPrefab) buildingPreview_ = BuildingPreviewPlacement::Instantiate(*previewPrefab);
   if (!buildingPreview_)
     buildingPreview_ = engine::World::current().CreateObject("BuildingPreview")->AddComponent<PlacementBox>();
 
@@ -104,12 +106,28 @@ void PlayerController::Init(Scenario* s, Faction* f, const std::vector<std::stri
     miniMapCursor->SetArea(dynamicCamera->size());
     miniMapCursor->SetShow(true);
   }
-  // Enemy alerts and the gesture commands join with the unit commands.
+  if (alertManager) {
+    alertManager->onEnemyDetected.Add(this, [this](AlertManager*, Unit*) {
+      Play(static_cast<int>(Sound::EnemyDetected));
+    });
+    alertManager->onTensionModeUpdated.Add(this, [this](AlertManager*, bool on) {
+      if (!soundManager_) return;
+      if (on) soundManager_->SetBattleTheme();
+      else soundManager_->SetGameTheme(BATTLE_THEME_DELAY);
+    });
+    alertManager->Init(this);
+  }
   unitRenderer->Init(f->id);
+  InitCommands();
   if (!h) return;
   CheckPanels();
   h->SetDisableUpgradeButton(!f->GetTechnologyByIndex<BuildingTechnology>(ARMORY));
   h->SetDisableUnitsButton(true);
+  h->onUnitsButtonClicked.Add(this, [this](HUD*) {
+    if (!unitsController || !unitsController->mechsSelection) return;
+    unitsController->mechsSelection->SelectAllUnits();
+    Play(static_cast<int>(Sound::GroupSelection));
+  });
 
   if (UIButton* b = h->rallyPointButton.get())
     if (auto* look = dynamic_cast<UIOrderButtonView*>(b->view.get())) unitRenderer->RenderRallyPoint(look->icon());
@@ -241,6 +259,44 @@ void PlayerController::Init(Scenario* s, Faction* f, const std::vector<std::stri
   if (auto* screen = As<ConstructorScreen>(h->constructorScreen)) screen->Init(f, unitRenderer);
   if (auto* screen = As<UpgradesScreen>(h->upgradesScreen)) screen->Init(f);
   h->Show(f->colorScheme);
+}
+
+void PlayerController::InitCommands() {
+  if (!unitsController) return;
+  unitsController->Init(this);
+  unitsController->onBuildingSelected.Add(this, [this](Building* building) {
+    if (auto* screen = hud_ ? As<BuildingScreen>(hud_->buildingScreen) : nullptr) screen->Show(building);
+  });
+  if (PlayerMechsSelection* selection = unitsController->mechsSelection)
+    selection->onMechsListUpdated.Add(this, [this](PlayerMechsSelection*) { OnMechsListUpdated(); });
+}
+
+void PlayerController::OnMechsListUpdated() {
+  PlayerMechsSelection* selection = unitsController ? unitsController->mechsSelection : nullptr;
+  UIButton* button = hud_ ? hud_->unitsButton.get() : nullptr;
+  if (!selection || !button) return;
+  auto* look = dynamic_cast<UIUnitButtonView*>(button->view.get());
+  if (selection->mechsCount() == 0) {
+    hud_->SetDisableUnitsButton(true);
+  } else if (button->disable()) {
+    // The first listed mech's design becomes the button's icon.
+    Mech* first = selection->GetMech(0);
+    int platform = -1, weapon = -1;
+    if (FactionConstructor* c = faction()->constructor; c && first->platform() && first->weapon())
+      for (size_t p = 0; p < c->mechBases.size() && platform < 0; ++p) {
+        const FactionConstructor::MechBase& base = c->mechBases[p];
+        if (base.platformTechnology != first->platform()->technology) continue;
+        for (size_t w = 0; w < base.weaponTechnologies.size(); ++w)
+          if (base.weaponTechnologies[w] == first->weapon()->technology) {
+            platform = static_cast<int>(p);
+            weapon = static_cast<int>(w);
+            break;
+          }
+      }
+    if (look && platform >= 0) unitRenderer->RenderMech(platform, weapon, look->icon());
+    hud_->SetDisableUnitsButton(false);
+  }
+  if (look) look->SetParams(selection->mechsCount());
 }
 
 void PlayerController::CheckPanels() {

@@ -20,10 +20,12 @@
 #include "player/PlayerSeams.h"
 
 class ActionPanel;
+class AlertManager;
 class DynamicCamera;
 class HUD;
 class InteractiveElementsController;
 class MiniMapCursor;
+class PlayerUnitsController;
 class RallyPoint;
 class SoundManager;
 
@@ -45,6 +47,9 @@ class PlayerController : public PlayerControllerBase {
   const engine::Template* previewPrefab = nullptr;
   const engine::Template* rallyPointPrefab = nullptr;
   MiniMapCursor* miniMapCursor = nullptr;
+  /// The gestures' commands and the enemy alerts; a battle without them has neither.
+  PlayerUnitsController* unitsController = nullptr;
+  AlertManager* alertManager = nullptr;
   /// Blank icons when unset.
   UnitIconRenderer* unitRenderer = nullptr;
   bool spawnDefaultMech = true;
@@ -81,6 +86,8 @@ class PlayerController : public PlayerControllerBase {
   void OnConstructClicked(const Mech::Info& design);
   void OnUpgradeButton(int index);
   void OnRallyPointButton();
+  void InitCommands();
+  void OnMechsListUpdated();
   void RecordResult(bool successful);
 
   HUD* hud_ = nullptr;

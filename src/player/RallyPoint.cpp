@@ -3,7 +3,10 @@
 #include "battle/faction/Faction.h"
 #include "battle/units/Unit.h"
 #include "foundation/Utils.h"
+#include "engine/render/camera.h"
 #include "map/Map.h"
+#include "player/DynamicCamera.h"
+#include "ui/UIWorldMarkers.h"
 
 using engine::Vector3;
 
@@ -22,8 +25,19 @@ void RallyPoint::Init(Faction* faction) {
   if (map_) map_->onBuildingGridUpdated.Add(this, &RallyPoint::OnBuildingGridUpdated);
   if (dress && faction) dress(gameObject(), faction->id);
   if (!flagTransform) flagTransform = transform().Find("Model");
-  selected_ = false;
+  if (selectionTransfrom) {
+    engine::Camera* camera = nullptr;
+    if (DynamicCamera* rig = DynamicCamera::Find()) camera = rig->gameCamera;
+    if (!camera) camera = engine::Camera::main();
+    if (camera) selectionTransfrom->SetRotation(camera->transform().rotation());
+  }
+  SetSelect(false);
   RegisterElement();
+}
+
+void RallyPoint::SetSelect(bool value) {
+  selected_ = value;
+  if (selection) selection->SetVisible(value);
 }
 
 bool RallyPoint::SetPosition(Vector3 point, bool animated) {

@@ -12,6 +12,7 @@
 
 class Faction;
 class Map;
+class UICursor;
 class Unit;
 
 class RallyPoint : public InteractiveElement {
@@ -21,6 +22,9 @@ class RallyPoint : public InteractiveElement {
   float offset = 1.5f;
   /// Rings 1 to maxRange - 1 are searched for free places.
   int maxRange = 4;
+  /// The selection bracket, hidden unless selected, on its carrier turned to the camera.
+  UICursor* selection = nullptr;
+  engine::Transform* selectionTransfrom = nullptr;
   engine::Transform* flagTransform = nullptr;
   std::vector<engine::Transform*> platformTransfroms;
   engine::AnimationCurve flagAnimationCurve = engine::AnimationCurve::Linear(0, -1.4f, 1, 0);
@@ -34,7 +38,7 @@ class RallyPoint : public InteractiveElement {
   static RallyPoint* Instantiate(const engine::Template& prefab, engine::Vector3 point);
 
   void Init(Faction* faction);
-  void SetSelect(bool value) override { selected_ = value; }
+  void SetSelect(bool value) override;
   bool selected() const { return selected_; }
   /// Snaps the point to the navigation mesh and moves there; false (and
   /// nothing changes) when the point lies off it.

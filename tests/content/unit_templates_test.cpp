@@ -108,12 +108,32 @@ TEST_F(UnitTemplatesTest, ADrawnBuildingBreaksIntoItsModelsPiecesInItsOwnersColo
       continue;
     }
     ASSERT_NE(b->explosionEffect, nullptr);
-    auto* e = world.Instantiate(*b->explosionEffect)->GetComponent<BuildingExplosionEffect>();
-    ASSERT_NE(e, nullptr);
-    ASSERT_NE(e->explosionParticleSystem, nullptr);
-    EXPECT_GT(e->explosionParticleSystem->transform().childCount(), 0) << "the model in pieces";
-    EXPECT_FALSE(e->explosionParticleSystem->renderers.empty());
-    EXPECT_FALSE(e->colorSchemes.empty());
+    // Each family breaks apart its own way: laboratories and turrets (the gun apart) have their kinds.
+    GameObject* boom = world.Instantiate(*b->explosionEffect);
+    std::vector<ExplosionParticleSystem*> systems;
+    const ColorSchemes* schemes = nullptr;
+    if (auto* lab = boom->GetComponent<LabExplosionEffect>()) {
+      EXPECT_NE(dynamic_cast<TechLab*>(b), nullptr);
+      systems = lab->explosionParticleSystems;
+      schemes = &lab->colorSchemes;
+    } else if (auto* turret = boom->GetComponent<TurretExplosionEffect>()) {
+      EXPECT_NE(dynamic_cast<Turret*>(b), nullptr);
+      systems = turret->explosionParticleSystems;
+      schemes = &turret->colorSchemes;
+    } else if (auto* e = boom->GetComponent<BuildingExplosionEffect>()) {
+      EXPECT_EQ(dynamic_cast<TechLab*>(b), nullptr);
+      systems = {e->explosionParticleSystem};
+      schemes = &e->colorSchemes;
+    }
+    ASSERT_NE(schemes, nullptr) << "no destruction of a building's kind";
+    ASSERT_FALSE(systems.empty());
+    for (ExplosionParticleSystem* s : systems) {
+      ASSERT_NE(s, nullptr);
+      EXPECT_GT(s->transform().childCount(), 0) << "the model in pieces";
+      EXPECT_FALSE(s->renderers.empty());
+    }
+    EXPECT_FALSE(schemes->empty());
+    EXPECT_NE(boom->GetComponent<UnitExplosionEffect>()->explosionEffect, nullptr) << "it flashes";
   }
 }
 
@@ -247,6 +267,10 @@ TEST(UnitSettings, BrokenSettingsAreRefusedNamingTheField) {
        "units.json: buildings.repairPoints must hold 1 to 16 items"},
       {[](auto& j) { j["platforms"]["groundPivots"][1] = 1e30; },
        "units.json: platforms.groundPivots[1] must be from 0 to 10"},
+      // A repair drone of speed 0 never reaches its point.
+      {[](auto& j) { j["repairDrone"]["speed"] = 0; }, "units.json: repairDrone.speed must be from 0.1 to 100"},
+      {[](auto& j) { j["repairDrone"]["minRepairTime"] = 4; },
+       "units.json: repairDrone.minRepairTime must not be above repairDrone.maxRepairTime"},
   };
   content::UnitSettings shipped;
   std::string error;

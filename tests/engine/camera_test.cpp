@@ -2,6 +2,12 @@
 // rules that hold without a GPU.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/app/application.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -11,6 +17,14 @@
 using namespace engine;
 
 namespace {
+
+// A shared pointer to an asset kept in a slot the test owns, so the test
+// decides where in memory each asset sits.
+template <class T>
+std::shared_ptr<T> InSlot(std::optional<T>& slot, const T& from) {
+  slot.emplace(from);
+  return std::shared_ptr<T>(&*slot, [](T*) {});
+}
 
 void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
   EXPECT_NEAR(a.x, b.x, eps);
@@ -172,6 +186,51 @@ TEST_F(DrawListTest, CullingByLayerMaskHiddenLayerAndFrustum) {
   EXPECT_TRUE(shown->isVisible());
   system.Render();
   EXPECT_FALSE(shown->isVisible());
+}
+
+TEST_F(DrawListTest, CallsFollowTheOrderOfCreationWhereverTheAssetsSitInMemory) {
+  // A box in four colours (one instanced call) and three quads of their own
+  // (merged into one call), their renderers made in turns. The assets are made
+  // in the same order every time but laid out in memory in every order of the
+  // four mesh slots, the materials forwards and backwards: neither the order
+  // of the items nor the calls may change, or the count of calls (and what
+  // ends up on top) would depend on the heap.
+  const std::shared_ptr<Mesh> box = Meshes::Cube();
+  std::array<int, 4> meshSlot{0, 1, 2, 3};  // where the box, then each quad, sits
+  do {
+    for (bool backwards : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "mesh slots " << meshSlot[0] << meshSlot[1] << meshSlot[2] << meshSlot[3]
+                                        << (backwards ? ", materials backwards" : ""));
+      std::array<std::optional<Mesh>, 4> meshes;
+      std::array<std::optional<Material>, 7> materials;
+      std::vector<std::shared_ptr<Mesh>> made;
+      for (size_t k = 0; k < 4; ++k) made.push_back(InSlot(meshes[static_cast<size_t>(meshSlot[k])], k == 0 ? *box : *quad));
+      World w;
+      Camera* camera = w.CreateObject("Cam")->AddComponent<Camera>();
+      for (int i = 0; i < 7; ++i) {
+        Material look(ShaderKind::LitOpaque);
+        look.color = Color(static_cast<float>(i) / 7.0f, 0.5f, 0);
+        auto mat = InSlot(materials[static_cast<size_t>(backwards ? 6 - i : i)], look);
+        const bool isQuad = i % 2 == 1;
+        GameObject* o = w.CreateObject((isQuad ? "quad" : "box") + std::to_string(i / 2));
+        o->transform().SetPosition({static_cast<float>(i) - 3.0f, 0, 8});
+        o->AddComponent<MeshFilter>()->sharedMesh = made[isQuad ? static_cast<size_t>(1 + i / 2) : 0];
+        o->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(mat));
+      }
+      DrawList list;
+      BuildDrawList(*camera, list);
+      std::vector<std::string> order;
+      for (const DrawItem& d : list.opaque) order.push_back(d.renderer->gameObject().name());
+      EXPECT_EQ(order, (std::vector<std::string>{"box0", "box1", "box2", "box3", "quad0", "quad1", "quad2"}));
+      std::vector<DrawBatch> calls;
+      PlanDrawCalls(list.opaque, kDefaultBatchVertexLimit, calls);
+      ASSERT_EQ(calls.size(), 2u);
+      EXPECT_EQ(calls[0].end, 4u);
+      EXPECT_FALSE(calls[0].merged);
+      EXPECT_EQ(calls[1].end, 7u);
+      EXPECT_TRUE(calls[1].merged);
+    }
+  } while (std::next_permutation(meshSlot.begin(), meshSlot.end()));
 }
 
 TEST(MaterialTest, PrivateCopyOnFirstWriteLeavesTheSharedOneAlone) {

@@ -106,6 +106,27 @@ TEST_F(RenderTest, InterfaceCameraDrawsOverTheSceneAfterADepthOnlyClear) {
   ExpectColor(Pixel(1, 1), {0.1f, 0.2f, 0.3f});
 }
 
+TEST_F(RenderTest, ACameraIsLitOnlyByLightsOfTheLayersItDraws) {
+  // A bright light kept to layer 5 shines head-on; a dim one of every layer shines from behind.
+  Camera* c = MakeCamera({0, 0, -5});
+  GameObject* stage = world.CreateObject("Stage Light");
+  stage->transform().SetForward({0, 0, 1});
+  auto* stageLight = stage->AddComponent<Light>();
+  stageLight->cullingMask = 1u << 5;
+  GameObject* back = world.CreateObject("Sun");
+  back->transform().SetForward({0, 0, -1});
+  back->AddComponent<Light>()->intensity = 0.5f;
+  RenderSettings::SetAmbientLight({0.25f, 0.25f, 0.25f, 1});
+  Make(cube, Mat(ShaderKind::LitOpaque, {0.5f, 0.5f, 0, 1}), {0, 0, 0}, {2, 2, 2}, 5);
+  Make(cube, Mat(ShaderKind::LitOpaque, {0.5f, 0.5f, 0, 1}), {0, 0, 0}, {2, 2, 2}, 0);
+  c->cullingMask = 1u;
+  Frame();
+  ExpectColor(Pixel(32, 32), {0.5f * 0.25f, 0.5f * 0.25f, 0});  // the sun from behind: ambient only
+  c->cullingMask = 1u << 5;
+  Frame();
+  ExpectColor(Pixel(32, 32), {0.5f * 1.25f, 0.5f * 1.25f, 0});  // the stage's own light, head-on
+}
+
 TEST_F(RenderTest, HiddenLayerIsNeverDrawn) {
   Camera* c = MakeCamera({0, 0, -5});
   c->cullingMask = 0xFFFFFFFFu;

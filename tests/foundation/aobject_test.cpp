@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "foundation/AObject.h"
 #include "foundation/SceneResources.h"
+#include "foundation/Utils.h"
 
 using namespace engine;
 
@@ -39,6 +40,23 @@ TEST(AObject, GetTickIsTrueEveryNthCallFromItsPhase) {
   p->SetTick(10);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(p->CheckTick(5));  // never moves the counter
   EXPECT_EQ(p->currentTick(), 10);
+}
+
+TEST(AObject, ATickAndARangeDrawnFromAGivenGeneratorLeaveTheSharedOneAlone) {
+  World w;
+  Probe* p = w.CreateObject("p")->AddComponent<Probe>();
+  Random::InitState(5);
+  RandomGenerator shared = Random::Shared();
+  RandomGenerator own(77), copy(77);
+  p->RandomizeTick(20, own);
+  const Utils::FloatRange range{2, 6};
+  const float drawn = range.random(own);
+  EXPECT_EQ(p->currentTick(), copy.Range(0, 20));
+  EXPECT_EQ(drawn, copy.Range(2.0f, 6.0f));
+  EXPECT_EQ(Random::Shared().NextU32(), shared.NextU32()) << "the battle's generator never moved";
+  // The forms without a generator keep drawing from the shared one.
+  Random::InitState(5);
+  EXPECT_EQ(range.random(), RandomGenerator(5).Range(2.0f, 6.0f));
 }
 
 TEST(AObject, ShowIsTheOwnActiveFlagAndSettingItUnchangedDoesNothing) {

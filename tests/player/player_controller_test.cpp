@@ -80,7 +80,7 @@ TEST_F(PlayerControllerTest, StartsWithTheRefineryTheMechAtTheRallyPointAndTheHu
   EXPECT_LT(Vector3::Distance(mech->position(), b.player->rallyPoint()->position()),
             b.player->rallyPoint()->offset * static_cast<float>(b.player->rallyPoint()->maxRange) * 1.5f);
   EXPECT_EQ(b.state(), "HUD");
-  EXPECT_TRUE(b.hud->unitsButton->disable()) << "until the unit commands arrive";
+  EXPECT_FALSE(b.hud->unitsButton->disable()) << "the default mech is listed";
   EXPECT_EQ(b.hud->resurcesBar->finalResourcesValue(), b.faction->resources());
   EXPECT_EQ(b.player->transform().parent(), &b.camera->transform()) << "the controller rides the rig";
 }

@@ -3,10 +3,12 @@
 // sends the army at the nearest enemy building, then onto the enemy's base.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "battle/units/Building.h"
+#include "battle/units/BuildingRepairController.h"
 #include "battle/technology/BuildingTechnology.h"
 #include "battle/faction/Faction.h"
 #include "battle/faction/FactionConstructor.h"
@@ -28,6 +30,15 @@ struct ScriptedCorporation : BotController {
   int mechsLost = 0;
   /// Set by a test: orders take the weapons in turn instead of the first alone.
   static inline bool everyWeapon = false;
+  /// Set by a test: orders take every open design (platform and weapon) in turn, and an airport
+  /// is built for the aircraft.
+  static inline bool everyDesign = false;
+  /// Set by a test: buildings drop in their crates, and damaged buildings are repaired.
+  static inline bool crates = false;
+  static inline bool repairs = false;
+  /// Repairs started, and repair drones they sent out (only drawn battles send any).
+  static inline int repairsStarted = 0;
+  static inline int repairDronesSent = 0;
   int mechsOrdered = 0;
   std::vector<bool> told;
 
@@ -46,9 +57,11 @@ struct ScriptedCorporation : BotController {
   void FixedUpdate() override {
     if (!faction() || !scenario || scenario->completed() || !GetTick(10)) return;
     if (!Has<Factory>()) Build(Building::Type::Factory);
+    if (everyDesign && Has<Factory>() && !HasBuilding(Building::Type::Airport)) Build(Building::Type::Airport);
     if (faction()->availableSupply() < 2 && faction()->supplyLimit() < faction()->maxSupply) Build(Building::Type::Depot);
     OrderMechs();
     Command();
+    if (repairs) Repair();
   }
 
  private:
@@ -68,18 +81,44 @@ struct ScriptedCorporation : BotController {
       if (!map()->CheckBuildingLocation(b->location, home->zone(), Map::BUILDING_RANGE)) continue;
       if (Map::Point::Distance(b->location, map()->WorldToMapPoint(home->position())) < 3) continue;
       faction()->Payment(tech->price);
-      faction()->constructor->ConstructBuilding(type, map()->MapToWorldPoint(b->location, true), false);
+      faction()->constructor->ConstructBuilding(type, map()->MapToWorldPoint(b->location, true), crates);
       return;
+    }
+  }
+  bool HasBuilding(Building::Type type) const {
+    for (Unit* u : faction()->units())
+      if (auto* b = dynamic_cast<Building*>(u); b && b->technology && b->technology->index == static_cast<int>(type))
+        return true;
+    return false;
+  }
+  void Repair() {
+    for (Unit* u : faction()->units()) {
+      auto* b = dynamic_cast<Building*>(u);
+      if (!b || !b->alive() || b->isRepairing() || b->heathRate() > 0.9f || !b->repairController) continue;
+      b->Repair();
+      if (!b->isRepairing()) continue;
+      ++repairsStarted;
+      repairDronesSent += static_cast<int>(b->repairController->repairDrones().size());
     }
   }
   void OrderMechs() {
     FactionOrderManager& orders = *faction()->orderManager;
+    int platform = 0;
     int weapon = 0;
+    if (everyDesign) {
+      // The n-th order takes platform n and weapon n, so that every platform and every
+      // weapon comes within the first few orders (the rockets on aircraft, which they hit).
+      const int platforms = std::max(1, static_cast<int>(faction()->constructor->mechBases.size()));
+      for (int tries = 0; tries < platforms * 8; ++tries) {
+        const int d = mechsOrdered + tries;
+        if (faction()->constructor->HasDesign(platform = d % platforms, weapon = d % 8)) break;
+      }
+    }
     if (everyWeapon)
       for (int tries = 0; tries < 8; ++tries)
         if (faction()->constructor->HasDesign(0, weapon = (mechsOrdered + tries) % 8)) break;
-    if (!faction()->constructor->HasDesign(0, weapon)) weapon = 0;
-    Mech::Info info = faction()->constructor->GetMechInfo(0, weapon);
+    if (!faction()->constructor->HasDesign(platform, weapon)) platform = weapon = 0;
+    Mech::Info info = faction()->constructor->GetMechInfo(platform, weapon);
     if (orders.mechsOrders().size() >= 2 || !orders.isMeshOrderAvailable()) return;
     if (faction()->availableSupply() < info.supply || !faction()->Payment(info.price)) return;
     orders.AddMechOrder(info);

@@ -5,9 +5,16 @@
 // set up headless, run at the fixed frame time, and can then be drawn from the
 // battle camera's view over the drawn battlefield.
 //
+// A building may drop in its construction crate ("crate": seconds into the run,
+// 0 at set-up) and may be under repair ("repair": true); "previews" show the
+// placement preview of a faction's building at a cell, green where the building
+// may stand and red where it may not.
+//
 // A cell is [x, y] on the map, or {"base": [dx, dy]} counted from the owner's
 // main control point ({"base": [dx, dy], "of": F} from faction F's). Buildings take the free building spot nearest their cell
 // in the owner's home zone; a mech group stands in rows around its cell.
+// "pirates": true brings the pirates in as faction 4; their mechs stand by
+// cells counted from a corporation's base.
 #pragma once
 
 #include <algorithm>
@@ -22,10 +29,13 @@
 #include "battle/faction/Faction.h"
 #include "battle/faction/FactionConstructor.h"
 #include "battle/scenario/SinglePlayerScenario.h"
+#include "player/PlayerController.h"
+#include "battle/technology/BuildingTechnology.h"
 #include "battle/technology/TechnologyTree.h"
 #include "battle/units/Building.h"
 #include "battle/units/Mech.h"
 #include "battle/units/MechComponent.h"
+#include "content/models/building_looks.h"
 #include "content/models/faction_colors.h"
 #include "engine/core/json.h"
 #include "engine/core/random.h"
@@ -44,6 +54,7 @@
 #include "map/Map.h"
 #include "map/MapData.h"
 #include "player/DynamicCamera.h"
+#include "presentation/BuildingPreview.h"
 
 namespace staged {
 
@@ -53,6 +64,9 @@ struct Cell {
   int of = -1;
   int x = 0, y = 0;
 };
+
+/// The pirates' faction id in a stage.
+constexpr int PIRATES = 4;
 
 struct Stage {
   int size = 0, setting = 0;
@@ -65,6 +79,15 @@ struct Stage {
     std::string type;
     Cell cell;
     float health = 1;
+    /// Seconds into the run at which it drops in its crate; below 0, it stands from the start.
+    float crate = -1;
+    bool repair = false;
+  };
+  /// The placement preview of a building of faction's at a cell.
+  struct Preview {
+    int faction = 0;
+    std::string type;
+    Cell cell;
   };
   struct Mechs {
     int faction = 0;
@@ -81,11 +104,19 @@ struct Stage {
     Cell cell;
   };
   std::vector<Building> buildings;
+  std::vector<Preview> previews;
   std::vector<Mechs> mechs;
   std::vector<Order> orders;
   float seconds = 0;
   /// Off: the fog of war is not drawn (a lineup to look at, drawn before anyone has looked around).
   bool fog = true;
+  /// The corporation the player leads (-1: none, every side sees for all); the
+  /// others then hide in its fog of war.
+  int player = -1;
+  /// The corporation whose mechs stand selected (-1: none).
+  int selected = -1;
+  /// The pirates join (faction 4): their units stand by cells counted from a corporation's base ("of").
+  bool pirates = false;
   /// The camera looks at this cell (from the base of lookFaction when set) ...
   Cell lookAt;
   int lookFaction = -1;
@@ -186,7 +217,10 @@ inline bool ParseStage(const std::string& text, const std::string& file, Stage& 
   int seed = 1;
   if (!detail::Int(*j, "size", "", s.size, true, fault) || !detail::Int(*j, "setting", "", s.setting, false, fault) ||
       !detail::Int(*j, "seed", "", seed, false, fault) || !detail::Int(*j, "resources", "", s.resources, false, fault) ||
-      !detail::Float(*j, "seconds", "", s.seconds, fault) || !detail::Bool(*j, "fog", "", s.fog, fault))
+      !detail::Float(*j, "seconds", "", s.seconds, fault) || !detail::Bool(*j, "fog", "", s.fog, fault) ||
+      !detail::Bool(*j, "pirates", "", s.pirates, fault))
+    return detail::Fail(error, file, fault);
+  if (!detail::Int(*j, "player", "", s.player, false, fault) || !detail::Int(*j, "selected", "", s.selected, false, fault))
     return detail::Fail(error, file, fault);
   s.seed = static_cast<uint32_t>(seed);
   if (s.size < 0 || s.size > 2) return detail::Fail(error, file, "size must be from 0 to 2");
@@ -203,6 +237,7 @@ inline bool ParseStage(const std::string& text, const std::string& file, Stage& 
   }
   auto owner = [&](int id, const std::string& at) {
     if (std::find(s.factions.begin(), s.factions.end(), id) != s.factions.end()) return true;
+    if (s.pirates && id == PIRATES) return true;
     fault = at + "faction " + std::to_string(id) + " is not one of factions";
     return false;
   };
@@ -219,9 +254,22 @@ inline bool ParseStage(const std::string& text, const std::string& file, Stage& 
       const Json& e = (*b)[i];
       if (!e.is_object() || !detail::Int(e, "faction", at, u.faction, true, fault) || !owner(u.faction, at) ||
           !detail::Text(e, "type", at, u.type, fault) || !detail::ReadCell(e, "cell", at, u.cell, fault) ||
-          !detail::Float(e, "health", at, u.health, fault))
+          !detail::Float(e, "health", at, u.health, fault) || !detail::Float(e, "crate", at, u.crate, fault) ||
+          !detail::Bool(e, "repair", at, u.repair, fault))
         return detail::Fail(error, file, fault.empty() ? at + " must be an object" : fault);
+      if (u.crate > 600) return detail::Fail(error, file, at + "crate must be at most 600 seconds");
       s.buildings.push_back(u);
+    }
+  }
+  if (const Json* b = list("previews")) {
+    for (size_t i = 0; i < b->size(); ++i) {
+      const std::string at = "previews[" + std::to_string(i) + "].";
+      Stage::Preview u;
+      const Json& e = (*b)[i];
+      if (!e.is_object() || !detail::Int(e, "faction", at, u.faction, true, fault) || !owner(u.faction, at) ||
+          !detail::Text(e, "type", at, u.type, fault) || !detail::ReadCell(e, "cell", at, u.cell, fault))
+        return detail::Fail(error, file, fault.empty() ? at + " must be an object" : fault);
+      s.previews.push_back(u);
     }
   }
   if (const Json* m = list("mechs")) {
@@ -254,6 +302,8 @@ inline bool ParseStage(const std::string& text, const std::string& file, Stage& 
     }
   }
   if (!fault.empty()) return detail::Fail(error, file, fault);
+  if (s.player >= 0 && !owner(s.player, "")) return detail::Fail(error, file, "player: " + fault);
+  if (s.selected >= 0 && !owner(s.selected, "")) return detail::Fail(error, file, "selected: " + fault);
   auto camera = j->find("camera");
   if (camera == j->end() || !camera->is_object()) return detail::Fail(error, file, "camera must be an object");
   if (!detail::ReadCell(*camera, "lookAt", "camera.", s.lookAt, fault) ||
@@ -292,14 +342,23 @@ class StagedBattle {
     config_.setting = stage.setting;
     config_.resources = stage.resources;
     config_.mode = Scenario::Mode::Deathmatch;
-    config_.demo = true;
-    for (int f : stage.factions) config_.enemies.push_back({f, 5000, {}});
+    config_.demo = stage.player < 0;
+    for (int f : stage.factions)
+      if (f == stage.player)
+        config_.player = {f, 5000, {}};
+      else
+        config_.enemies.push_back({f, 5000, {}});
+    config_.pirates = stage.pirates;
     previous_ = SinglePlayerScenario::gameConfigSource;
     SinglePlayerScenario::gameConfigSource = [this] { return &config_; };
     RegisterScenes(world);
     world.LoadSceneNow("Map");
     // The stage commands every unit: the corporations get controllers that do nothing of their own.
-    if (SinglePlayerScenario* s = FindBattleScenario()) s->botPrefab = nullptr;
+    if (SinglePlayerScenario* s = FindBattleScenario()) {
+      s->botPrefab = nullptr;
+      // The player's side starts with the stage's mechs only, not with the default one.
+      if (auto* player = dynamic_cast<PlayerController*>(s->playerController)) player->spawnDefaultMech = false;
+    }
     // The battlefield drawn: a scene with a screen brings its own, else it is added
     // here, so the null renderer's figures count the tiles, the water and the fog.
     camera_ = world.FindObjectOfType<DynamicCamera>();
@@ -312,11 +371,20 @@ class StagedBattle {
       return false;
     }
     for (const Stage::Building& b : stage.buildings)
-      if (!PlaceBuilding(b, error)) return false;
+      if (b.crate < 0 || b.crate == 0) {
+        if (!PlaceBuilding(b, error)) return false;
+      } else {
+        dropping_.push_back(b);
+      }
+    for (const Stage::Preview& p : stage.previews)
+      if (!ShowPreview(p, error)) return false;
     for (const Stage::Mechs& m : stage.mechs)
       if (!PlaceMechs(m, error)) return false;
     world.Frame();  // agents join the crowd before they are ordered about
     GiveOrders();
+    if (Faction* f = stage.selected >= 0 ? FactionOf(stage.selected) : nullptr)
+      for (Unit* u : f->units())
+        if (dynamic_cast<Mech*>(u)) u->SetSelect(true);
     return true;
   }
   ~StagedBattle() {
@@ -333,8 +401,22 @@ class StagedBattle {
   /// Runs the battle for seconds of game time at the fixed frame time.
   void Run(float seconds) {
     const int frames = static_cast<int>(std::lround(seconds * 30));
-    for (int i = 0; i < frames; ++i) world.Frame();
+    for (int i = 0; i < frames; ++i) {
+      // Crates due by now drop before the frame.
+      for (size_t k = 0; k < dropping_.size();)
+        if (dropping_[k].crate <= runTime_ + 1e-4f) {
+          std::string ignored;
+          PlaceBuilding(dropping_[k], &ignored);
+          dropping_.erase(dropping_.begin() + static_cast<std::ptrdiff_t>(k));
+        } else {
+          ++k;
+        }
+      world.Frame();
+      runTime_ += world.headlessFrameTime;
+    }
   }
+  /// The placement previews the stage shows.
+  std::vector<BuildingPreview*> previews;
 
   Faction* FactionOf(int id) const {
     for (Faction* f : scenario->factions)
@@ -395,10 +477,43 @@ class StagedBattle {
     }
     if (!best) return Refuse(error, what + ": no free building spot is left in its home zone");
     const size_t before = f->units().size();
+    if (b.crate >= 0) {
+      // Dropped in its crate: the building is a unit from the crate's opening on.
+      const engine::Vector3 at = map->MapToWorldPoint(best->location, true);
+      f->onBuildingAdded.Add([at, b](::Building* opened) {
+        if (engine::Vector3::Distance(opened->position(), at) > 0.01f) return;
+        opened->SetHealthRate(b.health);
+        if (b.repair) opened->Repair();
+      });
+      f->constructor->ConstructBuilding(index, at, true);
+      ++buildingsPlaced;
+      return true;
+    }
     f->constructor->ConstructBuilding(index, map->MapToWorldPoint(best->location, true), false);
     if (f->units().size() == before) return Refuse(error, what + ": the constructor refused it");
-    f->units().back()->SetHealthRate(b.health);
+    auto* placed = static_cast<::Building*>(f->units().back());
+    placed->SetHealthRate(b.health);
+    if (b.repair) placed->Repair();
     ++buildingsPlaced;
+    return true;
+  }
+
+  bool ShowPreview(const Stage::Preview& p, std::string* error) {
+    Faction* f = FactionOf(p.faction);
+    const std::string what = "preview " + p.type + " of faction " + std::to_string(p.faction);
+    if (!f || !f->constructor) return Refuse(error, what + ": no such faction in the battle");
+    const BuildingTechnology* technology = nullptr;
+    for (const BuildingTechnology* t : f->constructor->buildingTechnologies)
+      if (t && t->name == p.type) technology = t;
+    if (!technology) return Refuse(error, what + ": the faction has no such building");
+    BuildingPreview* preview = BuildingPreview::Instantiate(content::models::BuildingPreviewTemplate());
+    if (!preview) return Refuse(error, what + ": the content has no preview");
+    // As the player's drag does it: the map's cell under the point, green when free.
+    engine::Vector3 cell;
+    const bool valid = map->CheckBuildingLocation(WorldPoint(p.cell, p.faction), f->zones(), cell);
+    preview->Show(cell, technology);
+    preview->SetAvailability(valid);
+    previews.push_back(preview);
     return true;
   }
 
@@ -456,6 +571,8 @@ class StagedBattle {
   }
 
   Stage stage_;
+  std::vector<Stage::Building> dropping_;
+  float runTime_ = 0;
   Scenario::Config config_;
   engine::RenderSystem render_;
   bool rendering_ = false;

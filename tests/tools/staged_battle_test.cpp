@@ -6,6 +6,7 @@
 #include "content/models/unit_looks.h"
 #include "presentation/EffectsLibrary.h"
 #include "map/MapRenderer.h"
+#include "battle/units/BuildingRepairController.h"
 #include "support/staged_battle.h"
 
 namespace {
@@ -34,6 +35,13 @@ TEST(StagedBattleTest, AWrongStageIsRefusedNamingTheField) {
       {R"({"size":0,"factions":[0]})", "camera must be an object"},
       {R"({"size":0,"factions":[0],"camera":{"lookAt":[1,1],"zoom":2}})", "camera.zoom must be from 0 to 1"},
       {R"({"size":0,"factions":[0],"fog":"off",)" + camera + "}", "fog must be true or false"},
+      {R"({"size":0,"factions":[0],"player":1,)" + camera + "}", "player: faction 1 is not one of factions"},
+      {R"({"size":0,"factions":[0,1],"selected":2,)" + camera + "}", "selected: faction 2 is not one of factions"},
+      {R"({"size":0,"factions":[0],"buildings":[{"faction":0,"type":"Depot","cell":[1,1],"crate":"soon"}],)" + camera +
+           "}",
+       "buildings[0].crate must be a number"},
+      {R"({"size":0,"factions":[0],"previews":[{"faction":1,"type":"Turret","cell":[1,1]}],)" + camera + "}",
+       "previews[0].faction 1 is not one of factions"},
   };
   for (const Case& c : cases) {
     staged::Stage s;
@@ -100,6 +108,41 @@ TEST(StagedBattleTest, StagesStandOnTheBattlefieldSeenFromTheStageCamera) {
   auto* fog = battle.world.FindObjectOfType<FogOfWarView>();
   ASSERT_NE(fog, nullptr);
   EXPECT_FALSE(fog->gameObject().GetComponent<engine::MeshRenderer>()->enabled());  // the stage asks for no fog
+}
+
+TEST(StagedBattleTest, BuildingsDropInCratesGetRepairedAndThePreviewsShowWhereTheyMayStand) {
+  staged::Stage stage;
+  std::string error;
+  const std::string file = (content::Directory().parent_path() / "tools" / "stages" / "building.json").string();
+  ASSERT_TRUE(staged::LoadStage(file, stage, &error)) << error;
+  staged::StagedBattle battle;
+  ASSERT_TRUE(battle.SetUp(stage, &error)) << error;
+  ASSERT_EQ(battle.previews.size(), 2u);
+  for (BuildingPreview* p : battle.previews) EXPECT_FALSE(p->hidden());
+  const auto tint = [](BuildingPreview* p) {
+    return p->elements[static_cast<size_t>(p->selectedElement())].privateMaterials().front()->color;
+  };
+  EXPECT_EQ(tint(battle.previews[0]), battle.previews[0]->positiveColor) << "free ground in the base";
+  EXPECT_EQ(tint(battle.previews[1]), battle.previews[1]->negativeColor) << "open ground outside it";
+  Faction* ironclad = battle.FactionOf(0);
+  const auto count = [&](Building::Type type) {
+    int n = 0;
+    for (Unit* u : ironclad->units())
+      if (auto* b = dynamic_cast<Building*>(u); b && b->technology && b->technology->index == static_cast<int>(type)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(Building::Type::Depot), 0) << "still in its crate";
+  int repairing = 0, drones = 0;
+  for (Unit* u : ironclad->units())
+    if (auto* b = dynamic_cast<Building*>(u); b && b->isRepairing()) {
+      ++repairing;
+      drones += static_cast<int>(b->repairController->repairDrones().size());
+    }
+  EXPECT_EQ(repairing, 2);
+  EXPECT_EQ(drones, 4);
+  battle.Run(stage.seconds);
+  EXPECT_EQ(count(Building::Type::Depot), 1) << "opened";
+  EXPECT_EQ(count(Building::Type::Armory), 0) << "still falling";
 }
 
 }  // namespace

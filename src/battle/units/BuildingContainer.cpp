@@ -12,6 +12,14 @@ void ContainerAnimation::Play(std::function<void()> open, std::function<void()> 
   timer = 0;
   // The clip starts at its first frame; it advances from the next frame on.
   startFrame = engine::Time::frameCount();
+  clipPlaying = false;
+  if (viewAnimation) {
+    if (!listening) viewAnimation->onEvent.Add(this, &ContainerAnimation::OnClipEvent);
+    listening = true;
+    // The crate's clock moves the clip, never the player's own update.
+    viewAnimation->SetEnabled(false);
+    clipPlaying = viewAnimation->Play(CLIP);
+  }
   UnitAnimation::Play();
 }
 
@@ -21,13 +29,29 @@ void ContainerAnimation::OnOpenAnimation() {
 
 void ContainerAnimation::OnFinishAnimation() {
   Stop();
+  clipPlaying = false;
   if (auto callback = std::exchange(finishCallback, nullptr)) callback();
+}
+
+void ContainerAnimation::OnClipEvent(const std::string& name) {
+  if (!clipPlaying) return;
+  if (name == "OnOpenAnimation") OnOpenAnimation();
+  else if (name == "OnFinishAnimation") OnFinishAnimation();
 }
 
 void ContainerAnimation::Update() {
   if (!isPlaying() || engine::Time::frameCount() == startFrame) return;
   const float dt = engine::Time::deltaTime();
   if (dt <= 0) return;
+  if (clipPlaying) {
+    viewAnimation->Advance(dt);
+    // A clip that ended without its events still opens the crate and lets it go.
+    if (isPlaying() && !viewAnimation->isPlaying()) {
+      OnOpenAnimation();
+      OnFinishAnimation();
+    }
+    return;
+  }
   float before = timer;
   timer += dt;
   // Each event fires once, when its moment is crossed, the open one first.
@@ -72,7 +96,7 @@ void BuildingContainer::Update() {
         Vector3::Lerp(Vector3::one(), shadowAnimationScale, scaleAnimationCurve.Evaluate(timer / length)));
   if (timer > 0) return;
   falling = false;
-  // Landed. Dust and sound belong to the crate's looks.
+  if (landing) landing->Land(position() + dustOffset, dustSize);
   auto open = [this] {
     if (auto callback = std::exchange(openCallback, nullptr)) callback();
   };

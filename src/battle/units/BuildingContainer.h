@@ -3,16 +3,20 @@
 // the opening has played the crate goes back to the pool.
 //
 // The opening is the "ContainerOpen" clip with its OnOpenAnimation and
-// OnFinishAnimation events. Until the crate has a model and a clip player,
-// ContainerAnimation plays the clip as a timeline of its two events, so the
-// battle keeps the same order and timing with or without the looks.
+// OnFinishAnimation events, played on the crate's clip player (the lid and the
+// walls) and advanced by the crate's own clock. A crate without a model has no
+// clip player: ContainerAnimation then plays the clip as a timeline of its two
+// events, so the battle keeps the same order and timing with or without the
+// looks. Dust and sound at the landing are looks too (Landing).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/core/animation.h"
 #include "engine/core/curve.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
@@ -33,7 +37,9 @@ class ContainerAnimation : public UnitAnimation {
  public:
   static constexpr const char* CLIP = "ContainerOpen";
 
-  /// Moments of the clip's events, seconds from its start.
+  /// The crate's clip player; null without a model. The crate's clock advances it.
+  engine::Animator* viewAnimation = nullptr;
+  /// Moments of the clip's events, seconds from its start (the timeline without a clip player).
   float openEventTime = 0.5f;
   float finishEventTime = 1.0f;
 
@@ -48,14 +54,25 @@ class ContainerAnimation : public UnitAnimation {
   void Update() override;
 
  private:
+  void OnClipEvent(const std::string& name);
+
   std::function<void()> openCallback;
   std::function<void()> finishCallback;
   float timer = 0;
   int64_t startFrame = -1;
+  bool clipPlaying = false;
+  bool listening = false;
 };
 
 class BuildingContainer : public AObject {
  public:
+  /// The landing's looks: dust where the crate lands and its sound.
+  class Landing {
+   public:
+    virtual ~Landing() = default;
+    virtual void Land(engine::Vector3 dustPoint, float dustSize) = 0;
+  };
+
   std::vector<engine::Renderer*> schemesRenderers;
   std::vector<std::shared_ptr<engine::Material>> colorSchemes;
   /// Height of the crate over the normalised fall time.
@@ -69,6 +86,8 @@ class BuildingContainer : public AObject {
   engine::Vector3 shadowAnimationScale{0.2f, 1, 0.2f};
   engine::Vector3 dustOffset;
   float dustSize = 3;
+  /// Null without looks.
+  Landing* landing = nullptr;
 
   /// An active crate from the pool at that pose.
   static BuildingContainer* Instantiate(const engine::Template& crate, engine::Vector3 position,

@@ -36,6 +36,8 @@ void BuildingRepairController::Repair() {
       break;
     }
     drone->Init(building->faction());
+    // A drone back from the pool may still be hidden from its last building's fog.
+    drone->SetVisible(building->visible());
     GiveTask(drone);
     drones.push_back(drone);
   }
@@ -67,7 +69,8 @@ Vector3 BuildingRepairController::GetNextRepairPoint() {
   if (activePoints.empty()) activePoints = points;
   // A building authored without repair points has only its centre to offer.
   if (activePoints.empty()) return Vector3::zero();
-  int index = engine::Random::Range(0, static_cast<int>(activePoints.size()));
+  // Only the drones ask, at moments their flight decides: the draw is theirs, not the battle's.
+  int index = engine::Random::Visual().Range(0, static_cast<int>(activePoints.size()));
   Vector3 point = activePoints[static_cast<size_t>(index)];
   activePoints.erase(activePoints.begin() + index);
   return point;

@@ -40,7 +40,8 @@ class BuildingRepairController : public AObject {
   /// Sends the drones back to the pool.
   void Release();
   void SetVisible(bool value);
-  /// Every point once per cycle, in random order; the building's origin when it has none.
+  /// Every point once per cycle, in random order (drawn from the presentation's
+  /// generator: only the drones use it); the building's origin when it has none.
   engine::Vector3 GetNextRepairPoint();
   /// Fills points from the model's vertices that face outwards, lie above
   /// minPointsHeight and point in directions apart from each other.

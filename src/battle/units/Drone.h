@@ -11,7 +11,7 @@
 #include "battle/units/Refinery.h"
 #include "map/MineralPoint.h"
 
-class DroneView;
+class DroneModelView;
 class FogOfWarObserver;
 class Movement;
 class UnitStatusBarView;
@@ -30,7 +30,7 @@ class Drone : public RefineryDrone {
 
   // Pieces of the drone's template; any may be missing.
   Movement* movement = nullptr;
-  DroneView* view = nullptr;
+  DroneModelView* view = nullptr;
   /// Tells a drone of a non-allied faction when the fog shows or hides it.
   FogOfWarObserver* observer = nullptr;
   const engine::Template* explosionEffect = nullptr;

@@ -37,9 +37,9 @@ class UnitModelView {
 };
 
 /// A mining drone's model, its mining laser and the mineral it carries home.
-class DroneView {
+class DroneModelView {
  public:
-  virtual ~DroneView() = default;
+  virtual ~DroneModelView() = default;
   virtual void Init(int colorScheme) = 0;
   virtual void SetVisible(bool value) = 0;
   /// The drone has mined: it shows the mineral it carries.

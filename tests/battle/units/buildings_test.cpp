@@ -13,6 +13,8 @@
 #include "battle/technology/TurretTechnology.h"
 #include "battle/units/UnitPresentation.h"
 #include "battle/units_fixture.h"
+#include "engine/core/animation.h"
+#include "engine/core/random.h"
 
 using engine::Vector3;
 using MechOrder = FactionOrderManager::MechOrder;
@@ -203,6 +205,45 @@ TEST_F(BuildingsTest, ABuildingInACrateJoinsItsFactionAtTheOpeningBeforeTheCrate
   Frames(static_cast<int>(0.5f / STEP));
   EXPECT_FALSE(c->gameObject().activeSelf());
   EXPECT_EQ(a->units().size(), 1u);
+}
+
+TEST_F(BuildingsTest, ACrateOnItsClipOpensAtTheClipsEventsAndStillOpensWhenTheClipHasNone) {
+  // The clip's own events, elsewhere than the timeline's moments; then a clip without events.
+  struct Case {
+    std::vector<engine::AnimationEvent> events;
+    int openSteps, goneSteps;
+  } cases[] = {
+      {{{0.25f, "OnOpenAnimation"}, {0.75f, "OnFinishAnimation"}}, 16 + 4, 16 + 12},
+      {{}, 16 + 16, 16 + 16},  // ended without them: opened and gone at the clip's end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.events.size());
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = ContainerAnimation::CLIP;
+    clip->length = 1;
+    clip->events = c.events;
+    // Named apart: the pool would hand out the last case's crate with its clip.
+    engine::Template clipped{"ClippedCrate" + std::to_string(c.events.size()), [&clip](engine::GameObject& g) {
+      auto* box = g.AddComponent<BuildingContainer>();
+      box->fallAnimationTime = 1;
+      box->view = g.AddComponent<ContainerAnimation>();
+      box->view->viewAnimation = g.AddComponent<engine::Animator>();
+      box->view->viewAnimation->clips = {clip};
+    }};
+    Faction* a = MakeArmy();
+    Depot* d = Unit::Instantiate<Depot>(depot, {10, 0, 10}, engine::Quaternion::identity());
+    auto* box = BuildingContainer::Instantiate(clipped, d->position(), d->rotation());
+    d->Init(a, box);
+    int open = -1, gone = -1;
+    for (int step = 1; step < 100 && gone < 0; ++step) {
+      Step();
+      if (open < 0 && d->initiated()) open = step;
+      if (open >= 0 && !box->gameObject().activeSelf()) gone = step;
+    }
+    EXPECT_EQ(open, c.openSteps);
+    EXPECT_EQ(gone, c.goneSteps);
+    d->Destroy();
+  }
 }
 
 TEST_F(BuildingsTest, ABuildingDemolishedInItsCrateNeverJoins) {
@@ -413,6 +454,20 @@ TEST_F(BuildingsTest, RepairStopsWhenTheFactionCannotPayOrTheBuildingIsWhole) {
   EXPECT_EQ(b->repairController->repairingBalance(), 0);
 }
 
+TEST_F(BuildingsTest, RepairDronesStartHiddenOnAHiddenBuildingEvenWhenThePoolGaveThemShown) {
+  Faction* a = MakeArmy();
+  Building* b = Spawn<Building>(workshop, a, {10, 0, 10});
+  b->Hit(Damage(nullptr, 50));
+  for (bool seen : {false, true, false}) {
+    SCOPED_TRACE(seen);
+    b->SetVisible(seen);
+    b->repairController->Stop();
+    b->Repair();
+    ASSERT_EQ(b->repairController->repairDrones().size(), 2u);
+    for (RepairDroneView* d : b->repairController->repairDrones()) EXPECT_EQ(static_cast<NoteDrone*>(d)->shown, seen);
+  }
+}
+
 TEST_F(BuildingsTest, RepairDronesVisitEveryPointOncePerCycle) {
   Faction* a = MakeArmy();
   Building* b = Spawn<Building>(workshop, a, {10, 0, 10});
@@ -422,7 +477,10 @@ TEST_F(BuildingsTest, RepairDronesVisitEveryPointOncePerCycle) {
   ASSERT_EQ(drones.size(), 2u);
   auto* first = static_cast<NoteDrone*>(drones[0]);
   auto* second = static_cast<NoteDrone*>(drones[1]);
+  // The drones' points are theirs: asking for one leaves the battle's generator alone.
+  engine::RandomGenerator before = engine::Random::Shared();
   first->done(first);
+  EXPECT_EQ(engine::Random::Shared().NextU32(), before.NextU32());
   std::vector<Vector3> cycle{first->tasks[0], second->tasks[0], first->tasks[1]};
   for (const Vector3& p : b->repairController->points)
     EXPECT_EQ(std::count(cycle.begin(), cycle.end(), p), 1) << engine::ToString(p);

@@ -310,7 +310,7 @@ TEST_F(DroneTest, ItTurnsToFaceTheCrystalWhileMiningAndTravelsWithItsPriorities)
 }
 
 /// A drone view and a status bar that only note what they are told.
-struct NoteView : engine::Component, DroneView {
+struct NoteView : engine::Component, DroneModelView {
   std::vector<std::string>* log = nullptr;
   Vector3 minedPoint;
   void Note(const std::string& entry) {
