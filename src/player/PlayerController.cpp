@@ -34,6 +34,7 @@
 #include "player/ProductionScreens.h"
 #include "player/RallyPoint.h"
 #include "player/UIOrderButtonView.h"
+#include "presentation/ModelIcons.h"
 #include "player/UIUnitButtonView.h"
 
 using engine::Vector2;
@@ -66,8 +67,12 @@ void PlayerController::FindParts() {
   if (!dynamicCamera) dynamicCamera = DynamicCamera::Find();
   hud_ = hudRef ? hudRef : UIController::Find<HUD>();
   if (!unitRenderer) {
-    blankIcons_ = std::make_unique<BlankIcons>();
-    unitRenderer = blankIcons_.get();
+    // The scene's model icons when it has them (a battle drawn with looks), else blank icons.
+    if (UnitRenderer* icons = UnitRenderer::Find())
+      ownIcons_ = std::make_unique<ModelIconsOf>(icons, faction());
+    else
+      ownIcons_ = std::make_unique<BlankIcons>();
+    unitRenderer = ownIcons_.get();
   }
 }
 

@@ -50,7 +50,7 @@ class PlayerController : public PlayerControllerBase {
   /// The gestures' commands and the enemy alerts; a battle without them has neither.
   PlayerUnitsController* unitsController = nullptr;
   AlertManager* alertManager = nullptr;
-  /// Blank icons when unset.
+  /// The scene's model icons, or blank icons without them, when unset.
   UnitIconRenderer* unitRenderer = nullptr;
   bool spawnDefaultMech = true;
   /// Found among the interface's screens when unset.
@@ -94,7 +94,7 @@ class PlayerController : public PlayerControllerBase {
   SoundManager* soundManager_ = nullptr;
   BuildingPlacementPreview* buildingPreview_ = nullptr;
   RallyPoint* rallyPoint_ = nullptr;
-  std::unique_ptr<UnitIconRenderer> blankIcons_;
+  std::unique_ptr<UnitIconRenderer> ownIcons_;
 };
 
 /// The tutorial's controller: an ordinary player's controller that the tutorial scene places.
