@@ -465,6 +465,38 @@ void DressFireAnimation(engine::GameObject& root) {
   DressShotSounds(root);
 }
 
+namespace {
+
+/// The model's barrels for a weapon of count barrels, and the muzzle's distance along them.
+bool Barrels(engine::Transform& root, size_t count, std::vector<engine::Transform*>& barrels, float& offset) {
+  barrels.clear();
+  for (size_t i = 0; i < count; ++i) {
+    engine::Transform* barrel = FindDeep(root, "Barrel" + std::to_string(i));
+    engine::Transform* muzzle = barrel ? barrel->Find("Muzzle" + std::to_string(i)) : nullptr;
+    if (!muzzle) return false;
+    barrels.push_back(barrel);
+    offset = muzzle->localPosition().z;
+  }
+  return !barrels.empty();
+}
+
+}  // namespace
+
+void FitBarrels(engine::GameObject& root) {
+  std::vector<engine::Transform*> barrels;
+  float offset = 0;
+  for (CannonFireAnimation* a : root.GetComponentsInChildren<CannonFireAnimation>(true))
+    if (Barrels(root.transform(), a->elements.size(), barrels, offset)) {
+      a->elements = barrels;
+      a->firePointOffset += offset;
+    }
+  for (GatlingFireAnimation* a : root.GetComponentsInChildren<GatlingFireAnimation>(true))
+    if (Barrels(root.transform(), a->elements.size(), barrels, offset)) {
+      a->elements = barrels;
+      a->firePointOffset += offset;
+    }
+}
+
 void DressMovingAnimation(engine::GameObject& root, const std::string& platform) {
   const Loaded& files = Files();
   auto* owner = root.GetComponent<MechPlatform>();

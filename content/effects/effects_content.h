@@ -29,6 +29,12 @@ void DressMovingAnimation(engine::GameObject& root, const std::string& platform)
 /// The drawn parts of a weapon's or turret's shots: the beam of a laser or
 /// lightning at its first fire point, the rocket of a salvo, and their sounds.
 void DressFireAnimation(engine::GameObject& root);
+/// Hands a fitted weapon's cannon or gatling its model's barrels ("Barrel0"...,
+/// each with its "Muzzle" at the tip) in place of the fire points that stood for
+/// them, the muzzles' distance becoming firePointOffset: the barrels then recoil
+/// and spin where they are drawn, and a shot leaves from the same muzzle.
+/// Looks or none, since shots leave from there; nothing when the model has fewer.
+void FitBarrels(engine::GameObject& root);
 /// A salvo's rocket: a pooled effect with its body, smoke trail, flight sound and burst.
 const engine::Template& RocketTemplate();
 

@@ -76,6 +76,7 @@ void DressPlatform(engine::GameObject& root, const Model& model, int faction) {
 void DressWeapon(engine::GameObject& root, const Model& model, int faction) {
   // The template places its Root at the platform's mount height; the model fits around it.
   DressComponent(root, Fit(model, root.transform(), faction));
+  effects::FitBarrels(root);
   if (!gLooks) return;
   effects::DressFireAnimation(root);
   if (auto* c = root.GetComponent<MechComponent>()) c->explosionEffect = ComponentDebrisTemplate(model);

@@ -69,7 +69,7 @@ struct WeaponSettings {
   float beamTime = 0.5f;
   int rocketsCount = 6;
   float launchDelay = 0.1f;
-  /// Cannon and gatling: how far ahead of a fire point the muzzle is; the cannon's
+  /// Cannon and gatling: how far ahead of a fire point (or a model's barrel tip) the muzzle is; the cannon's
   /// recoil (a fire point's throw back and the seconds it takes home); the gatling's
   /// spin in degrees a second and the seconds it spins after a shot.
   float firePointOffset = 0;

@@ -138,6 +138,52 @@ TEST_F(ShotLooksTest, AFiringCannonPlaysOneOfItsClipsInTurnAndTimesItsShotAsWith
   EXPECT_EQ(delays[0], delays[1]);
 }
 
+TEST_F(ShotLooksTest, CannonsAndGatlingsRecoilAndSpinTheirModelsBarrelsAndShootFromTheirMuzzles) {
+  for (bool looks : {false, true}) {
+    SCOPED_TRACE(looks ? "drawn" : "headless");
+    content::models::SetLooks(looks);
+    for (const char* name : {"Cannon", "Gatling"}) {
+      SCOPED_TRACE(name);
+      GameObject* g = Weapon(name);
+      ASSERT_NE(g, nullptr);
+      auto* shots = g->GetComponent<MechWeapon>()->fireAnimation;
+      auto* cannon = dynamic_cast<CannonFireAnimation*>(shots);
+      auto* gatling = dynamic_cast<GatlingFireAnimation*>(shots);
+      const std::vector<engine::Transform*>& barrels = cannon ? cannon->elements : gatling->elements;
+      const float offset = cannon ? cannon->firePointOffset : gatling->firePointOffset;
+      ASSERT_EQ(barrels.size(), 2u);
+      for (size_t i = 0; i < barrels.size(); ++i) {
+        EXPECT_EQ(barrels[i]->gameObject().name(), "Barrel" + std::to_string(i)) << "the model's barrel, drawn or not";
+        // A shot leaves where the fire point that stood for the barrel was: its muzzle.
+        const engine::Vector3 muzzle = barrels[i]->position() + barrels[i]->forward() * offset;
+        const engine::Transform* point = g->transform().Find("Root")->Find("FirePoint" + std::to_string(i));
+        ASSERT_NE(point, nullptr);
+        EXPECT_LT(engine::Vector3::Distance(muzzle, point->position()), 1e-4f);
+      }
+      GameObject* target = world.CreateObject("Target");
+      target->transform().SetPosition({0, 0, 10});
+      auto* unit = target->AddComponent<Unit>();
+      world.Frame();
+      const engine::Vector3 rest = barrels[0]->localPosition();
+      const engine::Quaternion turned = barrels[0]->localRotation();
+      shots->Fire(unit);
+      if (cannon) {
+        EXPECT_LT(engine::Vector3::Distance(barrels[0]->localPosition(), rest + cannon->animationDirection), 1e-5f)
+            << "thrown back";
+        for (int f = 0; f < 20; ++f) world.Frame();
+        EXPECT_LT(engine::Vector3::Distance(barrels[0]->localPosition(), rest), 1e-5f) << "and home again";
+      } else {
+        for (int f = 0; f < 3; ++f) world.Frame();  // a physics step or two
+        EXPECT_GT(engine::Vector3::Angle(barrels[0]->localRotation() * engine::Vector3::up(), turned * engine::Vector3::up()), 1)
+            << "the cluster spins";
+        EXPECT_LT(engine::Vector3::Angle(barrels[0]->localRotation() * engine::Vector3::forward(),
+                                         turned * engine::Vector3::forward()), 0.01f)
+            << "about its own axis, so its muzzle stays";
+      }
+    }
+  }
+}
+
 TEST_F(ShotLooksTest, EveryDestructionFlashesWithItsSoundAndEveryFlashIsAuthored) {
   const auto& looks = content::effects::Explosions();
   for (const auto* kind : {&looks.building, &looks.lab, &looks.turret, &looks.drone, &looks.mech}) {

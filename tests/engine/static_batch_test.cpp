@@ -1,6 +1,9 @@
 // Static batching: meshes that never move merged per material, layer and chunk.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_backend.h"
@@ -63,6 +66,30 @@ TEST(StaticBatchingTest, MergesPerMaterialLayerAndChunkAndSwitchesTheOriginalsOf
   DrawList list;
   BuildDrawList(*camera, list);
   EXPECT_EQ(list.opaque.size(), 4u + 2u);  // four chunks, and the two materials of the one left alone
+}
+
+TEST(StaticBatchingTest, ChunksOfOnePlaceComeInTheOrderTheirMaterialsWereMade) {
+  // The later material sits lower in memory; the chunks, and so the draw order
+  // of what they merge, must still follow the order of creation.
+  std::array<std::optional<Material>, 2> slots;
+  slots[1].emplace(ShaderKind::LitOpaque);
+  slots[0].emplace(ShaderKind::LitOpaque);
+  auto first = std::shared_ptr<Material>(&*slots[1], [](Material*) {});
+  auto second = std::shared_ptr<Material>(&*slots[0], [](Material*) {});
+  World world;
+  GameObject* root = world.CreateObject("Tiles");
+  std::vector<MeshRenderer*> renderers;
+  for (const auto& m : {second, first, second}) {
+    GameObject* o = world.CreateObject("tile", &root->transform());
+    o->AddComponent<MeshFilter>()->sharedMesh = Meshes::Cube();
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(m);
+    renderers.push_back(r);
+  }
+  auto chunks = StaticBatching::Combine(renderers, root->transform(), 4);
+  ASSERT_EQ(chunks.size(), 2u);
+  EXPECT_EQ(chunks[0]->GetComponent<MeshRenderer>()->sharedMaterial(), first);
+  EXPECT_EQ(chunks[1]->GetComponent<MeshRenderer>()->sharedMaterial(), second);
 }
 
 }  // namespace
