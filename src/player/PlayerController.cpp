@@ -293,7 +293,8 @@ void PlayerController::OnMechsListUpdated() {
             break;
           }
       }
-    if (look && platform >= 0) unitRenderer->RenderMech(platform, weapon, look->icon());
+    // Without model icons the button keeps its pictogram rather than a blank texture.
+    if (look && platform >= 0 && unitRenderer != blankIcons_.get()) unitRenderer->RenderMech(platform, weapon, look->icon());
     hud_->SetDisableUnitsButton(false);
   }
   if (look) look->SetParams(selection->mechsCount());
