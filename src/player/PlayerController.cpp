@@ -71,7 +71,7 @@ void PlayerController::FindParts() {
     if (UnitRenderer* icons = UnitRenderer::Find())
       ownIcons_ = std::make_unique<ModelIconsOf>(icons, faction());
     else
-      ownIcons_ = std::make_unique<BlankIcons>();
+      ownBlankIcons_ = static_cast<BlankIcons*>((ownIcons_ = std::make_unique<BlankIcons>()).get());
     unitRenderer = ownIcons_.get();
   }
 }
@@ -298,7 +298,8 @@ void PlayerController::OnMechsListUpdated() {
             break;
           }
       }
-    if (look && platform >= 0) unitRenderer->RenderMech(platform, weapon, look->icon());
+    // Without model icons the button keeps its pictogram rather than a blank texture.
+    if (look && platform >= 0 && unitRenderer != ownBlankIcons_) unitRenderer->RenderMech(platform, weapon, look->icon());
     hud_->SetDisableUnitsButton(false);
   }
   if (look) look->SetParams(selection->mechsCount());

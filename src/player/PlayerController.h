@@ -95,6 +95,8 @@ class PlayerController : public PlayerControllerBase {
   BuildingPlacementPreview* buildingPreview_ = nullptr;
   RallyPoint* rallyPoint_ = nullptr;
   std::unique_ptr<UnitIconRenderer> ownIcons_;
+  /// Set when the controller's own icons are the blank stand-in.
+  BlankIcons* ownBlankIcons_ = nullptr;
 };
 
 /// The tutorial's controller: an ordinary player's controller that the tutorial scene places.

@@ -19,7 +19,9 @@
 #include "player/PlayerMechsSelection.h"
 #include "player/PlayerUnitsController.h"
 #include "player/ProductionScreens.h"
+#include "player/PlayerSeams.h"
 #include "player/RallyPoint.h"
+#include "player/UIUnitButtonView.h"
 #include "tests/player/player_battle.h"
 #include "tests/player/sound_fixture.h"
 #include "tests/support/gesture_driver.h"
@@ -233,6 +235,72 @@ TEST(RallyPlacesTest, AUniformDrawTheNearestForANewMechAndItsOwnPlaceWhenNoneIsF
   EXPECT_EQ(rally.GetDestinationPoint(), rally.position());
   Mech* late = Spawn(b.faction, rally.position() + Vector3{8, 0, 0});
   EXPECT_EQ(rally.GetDestinationPoint(late), rally.position());
+}
+
+}  // namespace
+
+namespace {
+
+/// Counts the mech icons drawn and remembers the last design.
+struct RecordingIcons : BlankIcons {
+  int mechs = 0;
+  int platform = -1, weapon = -1;
+  void RenderMech(int p, int w, const std::shared_ptr<engine::RenderTexture>&) override {
+    ++mechs;
+    platform = p;
+    weapon = w;
+  }
+};
+
+TEST_F(UnitCommandsTest, TheUnitsButtonFollowsTheOwnMechsAndSelectsThemAll) {
+  RecordingIcons icons;
+  PlayerBattle::Options o;
+  o.spawnDefaultMech = false;
+  o.prepare = [&icons](engine::World& w) {
+    if (auto* p = w.FindObjectOfType<PlayerController>()) p->unitRenderer = &icons;
+  };
+  PlayerBattle b(o);
+  engine::AudioSystem audio(b.world);
+  ASSERT_TRUE(b.ok);
+  UIButton& button = *b.hud->unitsButton;
+  auto* look = dynamic_cast<UIUnitButtonView*>(button.view.get());
+  ASSERT_NE(look, nullptr);
+  EXPECT_TRUE(button.disable()) << "no mech yet";
+  EXPECT_EQ(icons.mechs, 0);
+
+  const Vector3 home = b.faction->mainControlPoint()->position();
+  Mech* first = b.faction->constructor->ConstructMech(0, 1, home + Vector3{3, 0, 3});
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(button.disable());
+  EXPECT_EQ(icons.mechs, 1);
+  EXPECT_EQ(icons.platform, 0);
+  EXPECT_EQ(icons.weapon, 1) << "the first mech's design";
+  ASSERT_NE(look->textView.get(), nullptr);
+  EXPECT_EQ(look->textView->text(), "1");
+  EXPECT_TRUE(look->textView->show());
+  EXPECT_TRUE(look->iconView->show());
+  EXPECT_TRUE(look->normalView->show());
+  Mech* second = Spawn(b.faction, home + Vector3{-3, 0, 3});
+  EXPECT_EQ(icons.mechs, 1) << "drawn only when the button comes back";
+  EXPECT_EQ(look->textView->text(), "2");
+
+  // The button selects every own mech with the group sound.
+  SoundManager& sound = *b.player->soundManager();
+  gestures::Driver driver(b.world, gestures::Mode::Touch);
+  Heard(sound);
+  driver.Tap(button);
+  EXPECT_EQ(b.player->unitsController->mechsSelection->selectedMechsCount(), 2);
+  EXPECT_EQ(Heard(sound)[Sound::GroupSelection], 1);
+
+  // The last mech lost disables it; the next one's design is drawn again.
+  first->Destroy();
+  second->Destroy();
+  EXPECT_TRUE(button.disable());
+  Spawn(b.faction, home + Vector3{3, 0, -3});
+  EXPECT_FALSE(button.disable());
+  EXPECT_EQ(icons.mechs, 2);
+  EXPECT_EQ(icons.weapon, 0);
+  EXPECT_EQ(look->textView->text(), "1");
 }
 
 }  // namespace

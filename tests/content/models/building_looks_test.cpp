@@ -37,12 +37,13 @@ struct CrateRun {
 CrateRun DropDepot(bool looks) {
   content::models::SetLooks(looks);
   engine::AudioDevice::OpenNull(8);
-  UnitsFixture f;
-  if (looks) content::effects::BuildEffectsLibrary(f.world);
+  // The technologies and templates outlive the battle's world.
   std::string error;
   auto set = content::LoadTechnologies(&error);
   EXPECT_TRUE(set) << error;
   auto t = content::UnitTemplates::Make(set->factions().front());
+  UnitsFixture f;
+  if (looks) content::effects::BuildEffectsLibrary(f.world);
   Faction* army = f.MakeArmy();
   const auto& depotTemplate = t->buildings[static_cast<size_t>(Building::Type::Depot)];
   auto* depot = Unit::Instantiate<Depot>(depotTemplate, {10, 0, 10}, engine::Quaternion::identity());
@@ -135,8 +136,8 @@ TEST(BuildingLooksTest, BuildingsSendRepairDronesOnlyWithLooks) {
   for (bool looks : {false, true}) {
     SCOPED_TRACE(looks ? "looks" : "no looks");
     content::models::SetLooks(looks);
-    UnitsFixture f;
     auto t = content::UnitTemplates::Make(set->factions().front());
+    UnitsFixture f;
     auto* b = f.world.Instantiate(t->buildings[static_cast<size_t>(Building::Type::Factory)])->GetComponent<Building>();
     ASSERT_NE(b->repairController, nullptr);
     EXPECT_EQ(b->repairController->repairDronePrefab != nullptr, looks);
