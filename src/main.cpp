@@ -28,6 +28,7 @@
 #include "engine/core/json_strict.h"
 #include "content/models/unit_looks.h"
 #include "game/BattleScene.h"
+#include "player/DynamicCamera.h"
 #include "game/CommandLine.h"
 #include "game/EngineHooks.h"
 #include "game/HeadlessBattle.h"
@@ -117,6 +118,18 @@ int RunBattle(const CommandLine& options) {
   return result.refused ? 3 : 0;
 }
 
+/// Keeps the ears over the centre of the battle camera's view, where the player looks.
+class EarsOverTheView : public engine::Component {
+ protected:
+  void LateUpdate() override {
+    if (!rig_) rig_.reset(DynamicCamera::Find());
+    if (DynamicCamera* rig = rig_.get()) transform().SetPosition(rig->position());
+  }
+
+ private:
+  engine::Ref<DynamicCamera> rig_;
+};
+
 /// The battle of a file in a window, played by the person at the keyboard; continue at its end opens the menu.
 int RunBattleWindow(const CommandLine& options) {
   const std::string& file = options.battleFile;
@@ -155,9 +168,10 @@ int RunBattleWindow(const CommandLine& options) {
     engine::Random::InitState(options.seed);
     RegisterScenes(world);
     languageOk = ApplyLanguage(options.language);
-    // The ears ride along with whatever camera the scene shows, across scenes.
+    // The ears outlive the battle scene (the menu plays music too) and follow its camera while it lasts.
     engine::GameObject* ears = world.CreateObject("Listener");
     ears->AddComponent<engine::AudioListener>();
+    ears->AddComponent<EarsOverTheView>();
     ears->DontDestroyOnLoad();
     auto previous = SinglePlayerScenario::gameConfigSource;
     SinglePlayerScenario::gameConfigSource = [&config] { return &config; };

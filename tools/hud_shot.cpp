@@ -3,7 +3,7 @@
 // that does nothing, given a finished and an unfinished building order and a
 // mech order, run for a moment and drawn offscreen.
 //
-//   hud-shot --screen hud|pause|final|statistics|buildings|constructor|upgrades|building --out FILE.png [--width W] [--height H]
+//   hud-shot --screen hud|pause|final|statistics|buildings|drag|constructor|upgrades|building --out FILE.png [--width W] [--height H]
 //
 // It prints the frame's draw calls, and those of the same frame without the interface.
 #include <cstdio>
@@ -65,10 +65,10 @@ int main(int argc, char** argv) {
     else out.clear(), i = argc;
   }
   const bool known = screenName == "hud" || screenName == "pause" || screenName == "final" ||
-                     screenName == "statistics" || screenName == "buildings" || screenName == "constructor" ||
-                     screenName == "upgrades" || screenName == "building";
+                     screenName == "statistics" || screenName == "buildings" || screenName == "drag" ||
+                     screenName == "constructor" || screenName == "upgrades" || screenName == "building";
   if (out.empty() || !known || width < 16 || height < 16 || width > 8192 || height > 8192) {
-    std::fprintf(stderr, "usage: hud-shot --screen hud|pause|final|statistics|buildings|constructor|upgrades|building --out FILE.png [--width W] [--height H]\n");
+    std::fprintf(stderr, "usage: hud-shot --screen hud|pause|final|statistics|buildings|drag|constructor|upgrades|building --out FILE.png [--width W] [--height H]\n");
     return 2;
   }
   // The game's services, so the interface shows its texts as the game does.
@@ -115,7 +115,22 @@ int main(int argc, char** argv) {
     auto* constructor = dynamic_cast<ConstructorScreen*>(hud.constructorScreen.get());
     constructor->onConstructClicked(constructor, f.constructor->GetMechInfo(0, 0));
     Run(world, 1.5f);
-    if (screenName == "buildings") {
+    if (screenName == "drag") {
+      // The Done order held over the nearest free cell of the home zone that the camera shows.
+      Map* map = Map::Find();
+      engine::Camera* camera = engine::Camera::main();
+      const ControlPoint* home = f.mainControlPoint();
+      const auto* blocks = map && home ? map->GetBuildingBlocks(home->zone()) : nullptr;
+      for (const BuildingBlock* block : blocks ? *blocks : std::vector<BuildingBlock*>{}) {
+        const engine::Vector3 at = map->MapToWorldPoint(block->location, true);
+        engine::Vector3 cell;
+        if (!camera || !map->CheckBuildingLocation(at, f.zones(), cell)) continue;
+        if (engine::Vector3::Distance(at, home->position()) < 4) continue;
+        const engine::Vector3 s3 = camera->WorldToScreenPoint(at);
+        hud.buildingsPanel->onButtonDragging(hud.buildingsPanel.get(), 0, {s3.x, s3.y}, true);
+        break;
+      }
+    } else if (screenName == "buildings") {
       hud.onBuildingButtonClicked(&hud);
     } else if (screenName == "constructor") {
       constructor->SelectComponents(1, 1);

@@ -94,10 +94,23 @@ constexpr float kCornerSize = 0.45f;  // each bracket's corner sprite, world uni
 const engine::Color kDefaultColor{1, 1, 1, 1};
 const engine::Color kTargetColor{1, 0.25f, 0.2f, 1};
 
+/// The atlas drawn after the fog of war and over the ground and the models, so that a bracket
+/// standing up from the ground shows whole; every command marker shares it and batches.
+const std::shared_ptr<engine::Material>& MarkerMaterial() {
+  static const std::shared_ptr<engine::Material> m = [] {
+    auto material = std::make_shared<engine::Material>(*UIAtlas::Shared().material());
+    material->name = "CommandMarkers";
+    material->depthTest = false;
+    material->renderQueueOffset = 1100;  // after the fog of war (1000)
+    return material;
+  }();
+  return m;
+}
+
 engine::MeshRenderer* AtlasRenderer(GameObject& o) {
   o.AddComponent<engine::MeshFilter>();
   auto* r = o.AddComponent<engine::MeshRenderer>();
-  r->SetSharedMaterial(UIAtlas::Shared().material());
+  r->SetSharedMaterial(MarkerMaterial());
   r->frustumCulled = false;  // the markers keep their build-time bounds
   return r;
 }

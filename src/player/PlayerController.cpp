@@ -22,7 +22,6 @@
 #include "map/Map.h"
 #include "map/MapData.h"
 #include "map/MiniMapController.h"
-#include "presentation/ModelIcons.h"
 #include "battle/units/MechComponent.h"
 #include "player/AlertManager.h"
 #include "player/BattleScreens.h"
@@ -31,13 +30,13 @@
 #include "player/HUD.h"
 #include "player/InteractiveElementsController.h"
 #include "player/MiniMapCursor.h"
-#include "player/ModelIconRenderer.h"
 #include "player/PlayerMechsSelection.h"
 #include "player/PlayerSeams.h"
 #include "player/PlayerUnitsController.h"
 #include "player/ProductionScreens.h"
 #include "player/RallyPoint.h"
 #include "player/UIOrderButtonView.h"
+#include "presentation/ModelIcons.h"
 #include "player/UIUnitButtonView.h"
 
 using engine::Vector2;
@@ -87,11 +86,11 @@ void PlayerController::FindParts() {
   if (!dynamicCamera) dynamicCamera = DynamicCamera::Find();
   hud_ = hudRef ? hudRef : UIController::Find<HUD>();
   if (!unitRenderer) {
-    // The scene's icon stage draws the models; a battle built without looks keeps blank icons.
-    if (UnitRenderer* stage = UnitRenderer::Find())
-      ownIcons_ = std::make_unique<ModelIconRenderer>(*stage, [this] { return static_cast<const Faction*>(faction()); });
+    // The scene's model icons when it has them (a battle drawn with looks), else blank icons.
+    if (UnitRenderer* icons = UnitRenderer::Find())
+      ownIcons_ = std::make_unique<ModelIconsOf>(icons, faction());
     else
-      ownIcons_ = std::make_unique<BlankIcons>();
+      ownBlankIcons_ = static_cast<BlankIcons*>((ownIcons_ = std::make_unique<BlankIcons>()).get());
     unitRenderer = ownIcons_.get();
   }
 }
@@ -318,7 +317,8 @@ void PlayerController::OnMechsListUpdated() {
             break;
           }
       }
-    if (look && platform >= 0) unitRenderer->RenderMech(platform, weapon, look->icon());
+    // Without model icons the button keeps its pictogram rather than a blank texture.
+    if (look && platform >= 0 && unitRenderer != ownBlankIcons_) unitRenderer->RenderMech(platform, weapon, look->icon());
     hud_->SetDisableUnitsButton(false);
   }
   if (look) look->SetParams(selection->mechsCount());

@@ -50,7 +50,7 @@ class PlayerController : public PlayerControllerBase {
   /// The gestures' commands and the enemy alerts; a battle without them has neither.
   PlayerUnitsController* unitsController = nullptr;
   AlertManager* alertManager = nullptr;
-  /// Blank icons when unset.
+  /// The scene's model icons, or blank icons without them, when unset.
   UnitIconRenderer* unitRenderer = nullptr;
   bool spawnDefaultMech = true;
   /// Found among the interface's screens when unset.
@@ -94,8 +94,9 @@ class PlayerController : public PlayerControllerBase {
   SoundManager* soundManager_ = nullptr;
   BuildingPlacementPreview* buildingPreview_ = nullptr;
   RallyPoint* rallyPoint_ = nullptr;
-  /// The icons made here when none were given: the icon stage's models, or blank ones.
   std::unique_ptr<UnitIconRenderer> ownIcons_;
+  /// Set when the controller's own icons are the blank stand-in.
+  BlankIcons* ownBlankIcons_ = nullptr;
 };
 
 /// The tutorial's controller: an ordinary player's controller that the tutorial scene places.

@@ -1,6 +1,11 @@
 #include "player/PlayerSeams.h"
 
+#include "battle/faction/Faction.h"
+#include "battle/technology/BuildingTechnology.h"
+#include "battle/technology/PlatformTechnology.h"
+#include "battle/technology/WeaponTechnology.h"
 #include "engine/render/mesh.h"
+#include "presentation/ModelIcons.h"
 #include "engine/render/renderer.h"
 
 void PlacementBox::Awake() {
@@ -31,3 +36,23 @@ void PlacementBox::SetAvailability(bool value) {
 }
 
 void PlacementBox::Hide() { SetShow(false); }
+
+void ModelIconsOf::Init(int factionId) {
+  if (renderer_) renderer_->Init(factionId);
+}
+
+void ModelIconsOf::RenderBuilding(int type, const std::shared_ptr<engine::RenderTexture>& target) {
+  if (renderer_ && faction_)
+    if (const auto* t = faction_->GetTechnologyByIndex<BuildingTechnology>(type)) renderer_->RenderBuilding(t, target);
+}
+
+void ModelIconsOf::RenderMech(int platform, int weapon, const std::shared_ptr<engine::RenderTexture>& target) {
+  if (!renderer_ || !faction_) return;
+  const auto* p = faction_->GetTechnologyByIndex<PlatformTechnology>(platform);
+  const auto* w = faction_->GetTechnologyByIndex<WeaponTechnology>(weapon);
+  if (p) renderer_->RenderMech(p, w, target);
+}
+
+void ModelIconsOf::RenderRallyPoint(const std::shared_ptr<engine::RenderTexture>& target) {
+  if (renderer_) renderer_->RenderRallyPoint(target);
+}

@@ -13,6 +13,8 @@
 #include "foundation/AObject.h"
 
 class BuildingTechnology;
+class Faction;
+class UnitRenderer;
 
 /// Draws buildings, mechs and the rally point into interface textures.
 class UnitIconRenderer {
@@ -32,6 +34,20 @@ class BlankIcons : public UnitIconRenderer {
   void RenderBuilding(int, const std::shared_ptr<engine::RenderTexture>&) override {}
   void RenderMech(int, int, const std::shared_ptr<engine::RenderTexture>&) override {}
   void RenderRallyPoint(const std::shared_ptr<engine::RenderTexture>&) override {}
+};
+
+/// The scene's model icons (the icon stage's renderer) in a faction's technologies.
+class ModelIconsOf : public UnitIconRenderer {
+ public:
+  ModelIconsOf(UnitRenderer* renderer, const Faction* faction) : renderer_(renderer), faction_(faction) {}
+  void Init(int factionId) override;
+  void RenderBuilding(int type, const std::shared_ptr<engine::RenderTexture>& target) override;
+  void RenderMech(int platform, int weapon, const std::shared_ptr<engine::RenderTexture>& target) override;
+  void RenderRallyPoint(const std::shared_ptr<engine::RenderTexture>& target) override;
+
+ private:
+  UnitRenderer* renderer_;
+  const Faction* faction_;
 };
 
 /// The building placement preview.

@@ -277,6 +277,9 @@ TEST_F(UnitCommandsTest, TheUnitsButtonFollowsTheOwnMechsAndSelectsThemAll) {
   EXPECT_EQ(icons.weapon, 1) << "the first mech's design";
   ASSERT_NE(look->textView.get(), nullptr);
   EXPECT_EQ(look->textView->text(), "1");
+  EXPECT_TRUE(look->textView->show());
+  EXPECT_TRUE(look->iconView->show());
+  EXPECT_TRUE(look->normalView->show());
   Mech* second = Spawn(b.faction, home + Vector3{-3, 0, 3});
   EXPECT_EQ(icons.mechs, 1) << "drawn only when the button comes back";
   EXPECT_EQ(look->textView->text(), "2");

@@ -14,7 +14,11 @@
 // main control point ({"base": [dx, dy], "of": F} from faction F's). Buildings take the free building spot nearest their cell
 // in the owner's home zone; a mech group stands in rows around its cell.
 // "pirates": true brings the pirates in as faction 4; their mechs stand by
-// cells counted from a corporation's base.
+// cells counted from a corporation's base. "marks" put the player's command
+// markers up at a time into the run: a tap's bracket on a cell ("point"), the
+// target bracket on faction F's unit nearest a cell ("target"), the drag line
+// from the player's mech nearest "from" to a cell ("line"), an alert mark in
+// faction F's colour on a cell ("alert").
 #pragma once
 
 #include <algorithm>
@@ -53,7 +57,11 @@
 #include "map/ControlPoint.h"
 #include "map/Map.h"
 #include "map/MapData.h"
+#include "player/AlertManager.h"
 #include "player/DynamicCamera.h"
+#include "player/PlayerCursor.h"
+#include "player/PlayerUnitsController.h"
+#include "ui/UIWorldMarkers.h"
 #include "presentation/BuildingPreview.h"
 
 namespace staged {
@@ -107,6 +115,13 @@ struct Stage {
   std::vector<Preview> previews;
   std::vector<Mechs> mechs;
   std::vector<Order> orders;
+  struct Mark {
+    std::string kind;
+    int faction = 0;
+    Cell cell, from;
+    float at = 0;
+  };
+  std::vector<Mark> marks;
   float seconds = 0;
   /// Off: the fog of war is not drawn (a lineup to look at, drawn before anyone has looked around).
   bool fog = true;
@@ -301,6 +316,22 @@ inline bool ParseStage(const std::string& text, const std::string& file, Stage& 
       s.orders.push_back(u);
     }
   }
+  if (const Json* m = list("marks")) {
+    for (size_t i = 0; i < m->size(); ++i) {
+      const std::string at = "marks[" + std::to_string(i) + "].";
+      Stage::Mark u;
+      const Json& e = (*m)[i];
+      if (!e.is_object() || !detail::Text(e, "kind", at, u.kind, fault) ||
+          !detail::Int(e, "faction", at, u.faction, false, fault) || !detail::ReadCell(e, "cell", at, u.cell, fault) ||
+          !detail::Float(e, "at", at, u.at, fault))
+        return detail::Fail(error, file, fault.empty() ? at + " must be an object" : fault);
+      if (u.kind != "point" && u.kind != "target" && u.kind != "line" && u.kind != "alert")
+        return detail::Fail(error, file, at + "kind must be point, target, line or alert");
+      if (u.kind == "line" && !detail::ReadCell(e, "from", at, u.from, fault)) return detail::Fail(error, file, fault);
+      if (!owner(u.faction, at)) return detail::Fail(error, file, fault);
+      s.marks.push_back(u);
+    }
+  }
   if (!fault.empty()) return detail::Fail(error, file, fault);
   if (s.player >= 0 && !owner(s.player, "")) return detail::Fail(error, file, "player: " + fault);
   if (s.selected >= 0 && !owner(s.selected, "")) return detail::Fail(error, file, "selected: " + fault);
@@ -380,6 +411,7 @@ class StagedBattle {
       if (!ShowPreview(p, error)) return false;
     for (const Stage::Mechs& m : stage.mechs)
       if (!PlaceMechs(m, error)) return false;
+    marks_ = stage.marks;
     world.Frame();  // agents join the crowd before they are ordered about
     GiveOrders();
     if (Faction* f = stage.selected >= 0 ? FactionOf(stage.selected) : nullptr)
@@ -408,6 +440,13 @@ class StagedBattle {
           std::string ignored;
           PlaceBuilding(dropping_[k], &ignored);
           dropping_.erase(dropping_.begin() + static_cast<std::ptrdiff_t>(k));
+        } else {
+          ++k;
+        }
+      for (size_t k = 0; k < marks_.size();)
+        if (marks_[k].at <= runTime_ + 1e-4f) {
+          PutMark(marks_[k]);
+          marks_.erase(marks_.begin() + static_cast<std::ptrdiff_t>(k));
         } else {
           ++k;
         }
@@ -565,6 +604,35 @@ class StagedBattle {
     }
   }
 
+  /// The unit of the faction nearest the point, mechs only when asked.
+  Unit* Nearest(Faction* f, engine::Vector3 point, bool mechs) const {
+    Unit* best = nullptr;
+    if (f)
+      for (Unit* u : f->units())
+        if ((!mechs || dynamic_cast<Mech*>(u)) &&
+            (!best || (u->position() - point).sqrMagnitude() < (best->position() - point).sqrMagnitude()))
+          best = u;
+    return best;
+  }
+  void PutMark(const Stage::Mark& m) {
+    auto* player = dynamic_cast<PlayerController*>(scenario->playerController);
+    PlayerCursor* cursor = player && player->unitsController ? player->unitsController->playerCursor() : nullptr;
+    const engine::Vector3 p = WorldPoint(m.cell, m.faction);
+    if (m.kind == "alert") {
+      AlertManager* alerts = player ? player->alertManager : nullptr;
+      if (alerts && alerts->alertMarkPrefab)
+        if (AlertMark* mark = AlertMark::Instantiate(*alerts->alertMarkPrefab, p))
+          mark->Show(FactionOf(m.faction) ? FactionOf(m.faction)->colorScheme : engine::Color::red());
+      return;
+    }
+    if (!cursor) return;
+    if (m.kind == "point") cursor->SetPoint(p);
+    if (m.kind == "target")
+      if (Unit* u = Nearest(FactionOf(m.faction), p, false)) cursor->SetTarget(u);
+    if (m.kind == "line")
+      if (Unit* u = Nearest(FactionOf(stage_.player), WorldPoint(m.from, stage_.player), true)) cursor->SetLine(u, p);
+  }
+
   static bool Refuse(std::string* error, const std::string& why) {
     if (error) *error = why;
     return false;
@@ -572,6 +640,7 @@ class StagedBattle {
 
   Stage stage_;
   std::vector<Stage::Building> dropping_;
+  std::vector<Stage::Mark> marks_;
   float runTime_ = 0;
   Scenario::Config config_;
   engine::RenderSystem render_;
