@@ -44,8 +44,10 @@ void BuildingsScreen::SetUpButtons() {
 
 void BuildingsScreen::Watch(Unit* unit) {
   // A lost building can take a requirement with it: refresh on loss as on arrival.
+  // Once per life: a pooled building comes back through onBuildingAdded.
   if (dynamic_cast<Building*>(unit))
-    unit->onDestroyed.Add(this, [this](Unit*) {
+    unit->onDestroyed.Add(this, [this](Unit* lost) {
+      lost->onDestroyed.RemoveAll(this);
       if (show()) UpdateInfo();
     });
 }
@@ -139,7 +141,8 @@ void BuildingScreen::SetUpButtons() {
 }
 
 void BuildingScreen::Show(Building* value) {
-  if (building_ && building_ != value) Release();
+  // Shown again, for the same building or another: the earlier one is let go first.
+  Release();
   building_ = value;
   if (value) {
     value->SetSelect(true);
@@ -227,8 +230,10 @@ void ConstructorScreen::Init(Faction* f, UnitIconRenderer* renderer) {
 
 void ConstructorScreen::Watch(Unit* unit) {
   // A lost laboratory takes its designs with it: refresh on loss as on arrival.
+  // Once per life: a pooled building comes back through onBuildingAdded.
   if (dynamic_cast<Building*>(unit))
-    unit->onDestroyed.Add(this, [this](Unit*) {
+    unit->onDestroyed.Add(this, [this](Unit* lost) {
+      lost->onDestroyed.RemoveAll(this);
       if (show()) UpdateInfo();
     });
 }
