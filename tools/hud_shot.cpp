@@ -1,7 +1,10 @@
 // The battle's interface over a human player's battle as a picture: a battle
 // on a generated map is set up headless with the player against an opponent
-// that does nothing, given a finished and an unfinished building order and a
-// mech order, run for a moment and drawn offscreen.
+// that does nothing, given a factory and an armory, a finished and an
+// unfinished building order and a mech order, run for a moment and drawn
+// offscreen. The production screens are shown with their content: the
+// constructor on a design that lacks its laboratories, the upgrades with a
+// research running, the building screen on the damaged armory.
 //
 //   hud-shot --screen hud|pause|final|statistics|buildings|drag|constructor|upgrades|building --out FILE.png [--width W] [--height H]
 //
