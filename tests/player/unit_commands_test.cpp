@@ -7,6 +7,7 @@
 
 #include "battle/faction/FactionConstructor.h"
 #include "battle/units/Building.h"
+#include "battle/units/Drone.h"
 #include "battle/units/Mech.h"
 #include "battle/units/MechController.h"
 #include "battle/units/Movement.h"
@@ -22,6 +23,7 @@
 #include "player/PlayerSeams.h"
 #include "player/RallyPoint.h"
 #include "player/UIUnitButtonView.h"
+#include "presentation/UnitStatusBar.h"
 #include "tests/player/player_battle.h"
 #include "tests/player/sound_fixture.h"
 #include "tests/support/gesture_driver.h"
@@ -301,6 +303,28 @@ TEST_F(UnitCommandsTest, TheUnitsButtonFollowsTheOwnMechsAndSelectsThemAll) {
   EXPECT_EQ(icons.mechs, 2);
   EXPECT_EQ(icons.weapon, 0);
   EXPECT_EQ(look->textView->text(), "1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitCommandsTest, ATappedOwnDroneIsMarkedForItsTime) {
+  PlayerBattle b;
+  engine::AudioSystem audio(b.world);
+  ASSERT_TRUE(b.ok);
+  PlayerUnitsController& units = *b.player->unitsController;
+  Frames(b.world, static_cast<int>((Refinery::SPAWN_DELAY + 0.5f) / b.world.headlessFrameTime));
+  Drone* drone = nullptr;
+  for (Unit* u : b.faction->units())
+    if (auto* r = dynamic_cast<Refinery*>(u)) drone = dynamic_cast<Drone*>(r->drone());
+  ASSERT_NE(drone, nullptr);
+  auto* bar = dynamic_cast<UnitStatusBar*>(drone->statusBar());
+  ASSERT_NE(bar, nullptr);
+  Heard(*b.player->soundManager());
+  units.OnElementTap(drone);
+  EXPECT_FLOAT_EQ(bar->timer(), units.markTime);
+  EXPECT_EQ(Heard(*b.player->soundManager()), Only(Sound::Select));
 }
 
 }  // namespace
