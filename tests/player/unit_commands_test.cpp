@@ -16,6 +16,8 @@
 #include "foundation/Utils.h"
 #include "game/services/SoundManager.h"
 #include "map/ControlPoint.h"
+#include "map/MapData.h"
+#include "map/MiniMapController.h"
 #include "player/PlayerCursor.h"
 #include "player/PlayerMechsSelection.h"
 #include "player/PlayerUnitsController.h"
@@ -325,6 +327,30 @@ TEST_F(UnitCommandsTest, ATappedOwnDroneIsMarkedForItsTime) {
   units.OnElementTap(drone);
   EXPECT_FLOAT_EQ(bar->timer(), units.markTime);
   EXPECT_EQ(Heard(*b.player->soundManager()), Only(Sound::Select));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MiniMapFrameTest, TheViewsFrameRidesTheRigOnTheMiniMapsLayerSizedByTheZoomUpToTheMap) {
+  PlayerBattle b;
+  ASSERT_TRUE(b.ok);
+  UICursor* frame = b.player->miniMapCursor;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->visible());
+  EXPECT_EQ(frame->gameObject().layer(), MiniMapController::MINIMAP_LAYER);
+  const float side = static_cast<float>(b.map->data().size);
+  for (float zoom : {0.0f, 1.0f}) {
+    SCOPED_TRACE(zoom);
+    b.camera->SetZoom(zoom);
+    const Vector2 view = b.camera->size();
+    EXPECT_FLOAT_EQ(frame->area.x, std::min(view.x, side));
+    EXPECT_FLOAT_EQ(frame->area.y, std::min(view.y, side));
+  }
+  b.camera->SetPosition(b.enemy()->mainControlPoint()->position());
+  EXPECT_FLOAT_EQ(frame->position().x, b.camera->position().x);
+  EXPECT_FLOAT_EQ(frame->position().z, b.camera->position().z);
 }
 
 }  // namespace
