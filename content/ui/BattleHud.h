@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "battle/faction/FactionOrderManager.h"
 #include "engine/core/object.h"
 
 class HUD;
@@ -20,9 +21,13 @@ struct BattleInterface {
   HUD* hud = nullptr;
 };
 
-/// Buttons of the buildings and the mechs panels; each holds at least its queue's limit.
+/// Buttons of the buildings and the mechs panels; each holds at least its queue's limit, so
+/// that a paid order always finds its button (the player's controller checks the limits the
+/// battle's factions really have when it meets the HUD).
 inline constexpr int kBuildingButtons = 3;
 inline constexpr int kMechButtons = 5;
+static_assert(kBuildingButtons >= FactionOrderManager::DEFAULT_BUILDING_ORDERS, "the buildings panel is short");
+static_assert(kMechButtons >= FactionOrderManager::DEFAULT_MECH_ORDERS, "the mechs panel is short");
 
 /// Builds the interface under the root (the interface manager's object). Every screen starts hidden.
 BattleInterface BuildBattleInterface(engine::Transform* root);

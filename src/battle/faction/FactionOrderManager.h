@@ -80,10 +80,12 @@ class FactionOrderManager : public engine::Component {
     void Stop();
   };
 
+  static constexpr int DEFAULT_BUILDING_ORDERS = 3;
+  static constexpr int DEFAULT_MECH_ORDERS = 5;
   /// Limit of the building list (finished orders waiting to be placed count).
-  int maxBuildingOrders = 3;
+  int maxBuildingOrders = DEFAULT_BUILDING_ORDERS;
   /// Limit of the mech list.
-  int maxMechsOrders = 5;
+  int maxMechsOrders = DEFAULT_MECH_ORDERS;
   /// No operation reads or writes it.
   int reservedSuppy = 0;
 
