@@ -3,7 +3,7 @@
 // that does nothing, given a finished and an unfinished building order and a
 // mech order, run for a moment and drawn offscreen.
 //
-//   hud-shot --screen hud|pause|final|statistics|buildings|drag --out FILE.png [--width W] [--height H]
+//   hud-shot --screen hud|pause|final|statistics|buildings|drag|constructor|upgrades|building --out FILE.png [--width W] [--height H]
 //
 // It prints the frame's draw calls, and those of the same frame without the interface.
 #include <cstdio>
@@ -21,6 +21,8 @@
 #include "engine/render/render_backend.h"
 #include "game/BattleScene.h"
 #include "game/Scenes.h"
+#include "game/ServiceTemplates.h"
+#include "content/content_paths.h"
 #include "map/BuildingGrid.h"
 #include "map/ControlPoint.h"
 #include "map/Map.h"
@@ -33,6 +35,20 @@ namespace {
 
 void Run(engine::World& world, float seconds) {
   for (int i = 0; i < static_cast<int>(seconds * 30); ++i) world.Frame();
+}
+
+// A building of the faction's standing at once on a free cell of its home zone.
+Building* Stand(Faction& f, Building::Type type) {
+  Map* map = Map::Find();
+  if (!map || !f.mainControlPoint()) return nullptr;
+  for (const BuildingBlock* block : *map->GetBuildingBlocks(f.mainControlPoint()->zone())) {
+    engine::Vector3 at;
+    if (!map->CheckBuildingLocation(map->MapToWorldPoint(block->location, true), f.zones(), at)) continue;
+    const size_t before = f.units().size();
+    f.constructor->ConstructBuilding(type, at, false);
+    if (f.units().size() > before) return dynamic_cast<Building*>(f.units().back());
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -49,11 +65,14 @@ int main(int argc, char** argv) {
     else out.clear(), i = argc;
   }
   const bool known = screenName == "hud" || screenName == "pause" || screenName == "final" ||
-                     screenName == "statistics" || screenName == "buildings" || screenName == "drag";
+                     screenName == "statistics" || screenName == "buildings" || screenName == "drag" ||
+                     screenName == "constructor" || screenName == "upgrades" || screenName == "building";
   if (out.empty() || !known || width < 16 || height < 16 || width > 8192 || height > 8192) {
-    std::fprintf(stderr, "usage: hud-shot --screen hud|pause|final|statistics|buildings|drag --out FILE.png [--width W] [--height H]\n");
+    std::fprintf(stderr, "usage: hud-shot --screen hud|pause|final|statistics|buildings|drag|constructor|upgrades|building --out FILE.png [--width W] [--height H]\n");
     return 2;
   }
+  // The game's services, so the interface shows its texts as the game does.
+  ServiceTemplates::Register(content::GameFolder());
   tools::Offscreen offscreen;
   if (!offscreen.Open("hud-shot", width, height)) return 1;
   engine::Screen::SetSafeArea({0, 0, static_cast<float>(width), static_cast<float>(height)});
@@ -67,7 +86,8 @@ int main(int argc, char** argv) {
     engine::Random::InitState(3);
     Scenario::Config config;
     config.resources = 1500;
-    config.player = {0, 1500, {}};
+    // Two laboratories' designs open, so the constructor has tabs to show and buildings to ask for.
+    config.player = {0, 1500, {"TracksLab", "CannonLab", "Tracks", "Cannon"}};
     config.enemies = {{1, 800, {}}};
     SinglePlayerScenario::gameConfigSource = [&config] { return &config; };
     RegisterScenes(world);
@@ -88,6 +108,10 @@ int main(int argc, char** argv) {
     orders.UpdateBuildingOrders(orders.GetBuildingOrder(0)->time);
     buildings->onButtonClicked(buildings, static_cast<int>(Building::Type::Depot));
     orders.UpdateBuildingOrders(orders.GetBuildingOrder(1)->time * 0.4f);
+    // A factory and an armory standing, so designs and upgrades can be bought.
+    Building* standing = nullptr;
+    for (Building::Type type : {Building::Type::Factory, Building::Type::Armory})
+      if (Building* b = Stand(f, type)) standing = b;
     auto* constructor = dynamic_cast<ConstructorScreen*>(hud.constructorScreen.get());
     constructor->onConstructClicked(constructor, f.constructor->GetMechInfo(0, 0));
     Run(world, 1.5f);
@@ -108,6 +132,17 @@ int main(int argc, char** argv) {
       }
     } else if (screenName == "buildings") {
       hud.onBuildingButtonClicked(&hud);
+    } else if (screenName == "constructor") {
+      constructor->SelectComponents(1, 1);
+      hud.onConstructorButtonClicked(&hud);
+    } else if (screenName == "upgrades") {
+      auto* upgrades = dynamic_cast<UpgradesScreen*>(hud.upgradesScreen.get());
+      upgrades->onUpgradeButtonClicked(upgrades, 0);
+      Run(world, 8);
+      hud.onUpgradeButtonClicked(&hud);
+    } else if (screenName == "building" && standing) {
+      standing->SetHealthRate(0.62f);
+      if (auto* screen = dynamic_cast<BuildingScreen*>(hud.buildingScreen.get())) screen->Show(standing);
     } else if (screenName == "pause") {
       hud.onMenuButtonClicked(&hud);
     } else if (screenName == "final" || screenName == "statistics") {

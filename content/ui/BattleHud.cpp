@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/ui/ButtonLooks.h"
+#include "content/ui/ProductionLayouts.h"
 #include "content/ui/ScreenBuilder.h"
 #include "content/ui/UIAtlas.h"
 #include "content/ui/UIFactory.h"
@@ -97,23 +98,31 @@ ActionPanel* Panel(engine::Transform* parent, const std::string& name, int count
   return panel;
 }
 
-UIScreen* Dialog(UIScreen* screen, Vector2 size, const std::string& title) {
+// The dialog's panel and title; its contents come after.
+void DialogFrame(UIScreen* screen, Vector2 size, const std::string& title) {
   engine::Transform* t = &screen->view->transform();
   AddPanel(t, "panel", {0, 0, 1}, size);
   AddLabel(t, "title", {0, size.y / 2 - 30, 0.5f}, title, 24, engine::TextAnchor::MiddleCenter,
            engine::TextAlignment::Center, kText);
+}
+
+UIScreen* Dialog(UIScreen* screen, Vector2 size, const std::string& title) {
+  DialogFrame(screen, size, title);
   AddFades(*screen, 0.2f);
   CollectFades(*screen);
   screen->SetShow(false);
   return screen;
 }
 
-template <class T>
-T* ProductionScreen(engine::Transform* root, const std::string& name, const std::string& title,
-                    UIStatesController* states) {
+template <class T, class Layout>
+T* ProductionScreen(engine::Transform* root, const std::string& name, const std::string& title, Vector2 size,
+                    UIStatesController* states, Layout layOut) {
   T* screen = Screen<T>(root, name, states, 3);
-  Dialog(screen, {560, 400}, title);
-  screen->closeButton = MakeTextButton(&screen->view->transform(), "Close", {0, -160, 0.5f}, {160, 44}, "Close");
+  DialogFrame(screen, size, title);
+  layOut(*screen);
+  AddFades(*screen, 0.2f);
+  CollectFades(*screen);
+  screen->SetShow(false);
   return screen;
 }
 
@@ -206,22 +215,14 @@ BattleInterface BuildBattleInterface(engine::Transform* root) {
   AddFades(*hud, 0.2f);
   CollectFades(*hud);
 
-  // Plain lists until the production screens are drawn: a button a building, one design, the two upgrade lines.
-  auto* buildings = ProductionScreen<BuildingsScreen>(root, "BuildingsScreen", "Buildings", states);
-  for (int i = 0; i < Building::TYPES_COUNT; ++i)
-    buildings->buttons.emplace_back(MakeTextButton(&buildings->view->transform(), "Building" + std::to_string(i),
-                                                   {-170 + 170.0f * static_cast<float>(i % 3),
-                                                    110 - 50.0f * static_cast<float>(i / 3), 0.5f},
-                                                   {160, 42}, "-"));
-  auto* constructor = ProductionScreen<ConstructorScreen>(root, "ConstructorScreen", "Constructor", states);
-  constructor->constructButton =
-      MakeTextButton(&constructor->view->transform(), "Construct", {0, 20, 0.5f}, {220, 48}, "Construct");
-  auto* upgrades = ProductionScreen<UpgradesScreen>(root, "UpgradesScreen", "Upgrades", states);
-  for (int i = 0; i < 2; ++i)
-    upgrades->upgradeButtons.emplace_back(MakeTextButton(&upgrades->view->transform(), i ? "Armor" : "Damage",
-                                                         {i ? 120.0f : -120.0f, 20, 0.5f}, {200, 48},
-                                                         i ? "Armor" : "Damage"));
-  auto* building = ProductionScreen<BuildingScreen>(root, "BuildingScreen", "Building", states);
+  auto* buildings = ProductionScreen<BuildingsScreen>(root, "BuildingsScreen", "Buildings", kBuildingsDialog, states,
+                                                      LayOutBuildingsScreen);
+  auto* constructor = ProductionScreen<ConstructorScreen>(root, "ConstructorScreen", "Constructor",
+                                                          kConstructorDialog, states, LayOutConstructorScreen);
+  auto* upgrades =
+      ProductionScreen<UpgradesScreen>(root, "UpgradesScreen", "Upgrades", kUpgradesDialog, states, LayOutUpgradesScreen);
+  auto* building =
+      ProductionScreen<BuildingScreen>(root, "BuildingScreen", "Building", kBuildingDialog, states, LayOutBuildingScreen);
 
   auto* menu = Screen<PauseMenuScreen>(root, "PauseMenuScreen", states, 2);
   Dialog(menu, {380, 320}, "Pause");

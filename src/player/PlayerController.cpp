@@ -5,6 +5,8 @@
 #include "battle/faction/FactionOrderManager.h"
 #include "battle/faction/FactionUpgradeManager.h"
 #include "battle/technology/BuildingTechnology.h"
+#include "battle/technology/PlatformTechnology.h"
+#include "battle/technology/WeaponTechnology.h"
 #include "battle/units/Building.h"
 #include "battle/units/Factory.h"
 #include "battle/units/Mech.h"
@@ -53,6 +55,23 @@ UIOrderButtonView* OrderLook(UIDraggableButton* button) {
 }
 
 constexpr int ARMORY = 3;
+
+// What the constructor screen tests before it offers a design: the buildings its
+// weapon and platform need, and the free supply for it.
+bool DesignAvailable(const Faction& f, const Mech::Info& design) {
+  const FactionConstructor* constructor = f.constructor;
+  if (!constructor || design.platform < 0 || design.platform >= static_cast<int>(constructor->mechBases.size()))
+    return false;
+  const FactionConstructor::MechBase& base = constructor->mechBases[static_cast<size_t>(design.platform)];
+  const PlatformTechnology* platform = base.platformTechnology;
+  const WeaponTechnology* weapon = design.weapon >= 0 && design.weapon < static_cast<int>(base.weaponTechnologies.size())
+                                       ? base.weaponTechnologies[static_cast<size_t>(design.weapon)]
+                                       : nullptr;
+  std::vector<const BuildingTechnology*> missing;
+  if (weapon && platform) f.IsTechnologyAvailable(weapon, platform->kind, missing);
+  if (platform) f.IsTechnologyAvailable(static_cast<const MechTechnology*>(platform), missing);
+  return missing.empty() && f.availableSupply() >= design.supply;
+}
 
 }  // namespace
 
@@ -406,7 +425,10 @@ void PlayerController::OnBuildingsScreenButton(int index) {
   FactionOrderManager* orders = f->orderManager;
   if (!orders || !orders->isBuildingOrderAvailable()) return;
   const BuildingTechnology* technology = f->GetTechnologyByIndex<BuildingTechnology>(index);
-  if (!technology || !f->Payment(technology->price)) return;
+  // The screen's tests again: it may be showing a state that has just changed.
+  const auto* screen = As<BuildingsScreen>(hud_->buildingsScreen);
+  const bool masked = screen && index >= 0 && index < 31 && (screen->availabilityMask & (1 << index)) != 0;
+  if (!technology || masked || !f->IsTechnologyAvailable(technology) || !f->Payment(technology->price)) return;
   orders->AddBuildingOrder(technology->index, technology->price, technology->time);
   UIDraggableButton* button = hud_->buildingsPanel ? hud_->buildingsPanel->AddElement() : nullptr;
   if (!button) return;
@@ -422,7 +444,7 @@ void PlayerController::OnBuildingsScreenButton(int index) {
 void PlayerController::OnConstructClicked(const Mech::Info& design) {
   Faction* f = faction();
   FactionOrderManager* orders = f->orderManager;
-  if (!orders || !orders->isMeshOrderAvailable() || !f->Payment(design.price)) return;
+  if (!orders || !orders->isMeshOrderAvailable() || !DesignAvailable(*f, design) || !f->Payment(design.price)) return;
   orders->AddMechOrder(design);
   UIDraggableButton* button = hud_->mechsPanel ? hud_->mechsPanel->AddElement() : nullptr;
   if (!button) return;
@@ -444,12 +466,12 @@ void PlayerController::OnUpgradeButton(int index) {
     const int price = upgrade->price();
     upgrades->CancelUpgrade(upgrade);
     faction()->Refund(price);
-    if (screen) screen->UpdateData(upgrade, upgrade->level);
+    if (screen) screen->UpdateData(upgrade, 0);
     return;
   }
   if (upgrade->completed() || !faction()->Payment(upgrade->price())) return;
   upgrades->StartUpgrade(upgrade);
-  if (screen) screen->UpdateData(upgrade, upgrade->level);
+  if (screen) screen->UpdateData(upgrade, 0);
   Play(static_cast<int>(Sound::StartResearch));
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/faction/Faction.h"
+#include "battle/faction/FactionConstructor.h"
 #include "battle/faction/FactionOrderManager.h"
 #include "battle/scenario/SinglePlayerScenario.h"
 #include "engine/app/application.h"
@@ -13,16 +14,45 @@
 #include "engine/core/random.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
+#include "battle/units/Building.h"
 #include "foundation/Game.h"
 #include "game/BattleScene.h"
 #include "game/Scenes.h"
+#include "map/BuildingGrid.h"
+#include "map/ControlPoint.h"
 #include "map/Map.h"
 #include "player/DynamicCamera.h"
 #include "player/HUD.h"
 #include "player/PlayerController.h"
+#include "tests/support/gesture_driver.h"
 #include "tests/support/scripted_corporation.h"
 
 namespace playertest {
+
+/// The faction's living units of that class, in order of joining.
+template <class T>
+std::vector<T*> UnitsOf(Faction* f) {
+  std::vector<T*> out;
+  for (Unit* u : f->units())
+    if (auto* t = dynamic_cast<T*>(u)) out.push_back(t);
+  return out;
+}
+
+/// Runs the driver's frames until the condition holds, at most that many seconds; whether it held.
+template <class F>
+bool WaitFor(gestures::Driver& driver, float seconds, F done) {
+  for (int i = 0; i < static_cast<int>(seconds * 30); ++i) {
+    if (done()) return true;
+    driver.Frame();
+  }
+  return done();
+}
+
+/// Every building, platform and weapon beyond a tree's defaults, as researched technologies.
+inline std::vector<std::string> EveryTechnology() {
+  return {"TracksLab", "CannonLab", "Turret", "Airport", "MechLab", "RocketLab", "LaserLab", "Tracks",
+          "Aircraft",  "Legs",      "Cannon", "Rockets", "Laser"};
+}
 
 class PlayerBattle {
  public:
@@ -44,6 +74,8 @@ class PlayerBattle {
     Scenario::Mode mode = Scenario::Mode::Deathmatch;
     int resources = 1500;
     uint32_t seed = 3;
+    /// The player's technologies beyond its tree's defaults.
+    std::vector<std::string> technologies;
     /// Runs on the built scene before its first frame.
     std::function<void(engine::World&)> prepare;
   };
@@ -57,7 +89,7 @@ class PlayerBattle {
     config.size = 0;
     config.resources = 1500;
     config.mode = o.mode;
-    config.player = {0, o.resources, {}};
+    config.player = {0, o.resources, o.technologies};
     config.enemies = {{1, 800, {}}};
     previous_ = SinglePlayerScenario::gameConfigSource;
     SinglePlayerScenario::gameConfigSource = [this] { return &config; };
@@ -89,6 +121,17 @@ class PlayerBattle {
   PlayerBattle& operator=(const PlayerBattle&) = delete;
 
   FactionOrderManager& orders() const { return *faction->orderManager; }
+  /// A building of the player's standing at once on the first free cell of its home zone; null when none is free.
+  Building* Stand(Building::Type type) const {
+    for (const BuildingBlock* block : *map->GetBuildingBlocks(faction->mainControlPoint()->zone())) {
+      engine::Vector3 at;
+      if (!map->CheckBuildingLocation(map->MapToWorldPoint(block->location, true), faction->zones(), at)) continue;
+      const size_t before = faction->units().size();
+      faction->constructor->ConstructBuilding(type, at, false);
+      if (faction->units().size() > before) return dynamic_cast<Building*>(faction->units().back());
+    }
+    return nullptr;
+  }
   Faction* enemy() const {
     for (Faction* f : scenario->factions)
       if (f != faction) return f;

@@ -31,30 +31,14 @@ using engine::Vector2;
 using engine::Vector3;
 using gestures::Driver;
 using playertest::PlayerBattle;
-
-template <class T>
-std::vector<T*> UnitsOf(Faction* f) {
-  std::vector<T*> out;
-  for (Unit* u : f->units())
-    if (auto* t = dynamic_cast<T*>(u)) out.push_back(t);
-  return out;
-}
+using playertest::UnitsOf;
+using playertest::WaitFor;
 
 /// The screen pixel of a minimap point (-1..1 across the view).
 Vector2 MiniMapScreen(const UIMiniMapView& view, Vector2 n) {
   const Vector3 world = view.transform().TransformPoint({n.x * view.size.x / 2, n.y * view.size.y / 2, 0});
   const Vector3 s = UIManager::current()->uiCamera->WorldToScreenPoint(world);
   return {s.x, s.y};
-}
-
-/// Runs frames until the condition holds, at most that many seconds; whether it held.
-template <class F>
-bool WaitFor(Driver& driver, float seconds, F done) {
-  for (int i = 0; i < static_cast<int>(seconds * 30); ++i) {
-    if (done()) return true;
-    driver.Frame();
-  }
-  return done();
 }
 
 class PlayerBattleByInput : public ::testing::TestWithParam<gestures::Mode> {};

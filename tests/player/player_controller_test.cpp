@@ -25,6 +25,8 @@
 #include "player/ProductionScreens.h"
 #include "player/RallyPoint.h"
 #include "player/UIOrderButtonView.h"
+#include "content/ui/ButtonLooks.h"
+#include "ui/UIButtonViews.h"
 #include "tests/player/battlefield_fixture.h"
 #include "tests/player/player_battle.h"
 #include "tests/support/gesture_driver.h"
@@ -35,6 +37,7 @@ using engine::Vector2;
 using engine::Vector3;
 using playertest::PlayerBattle;
 using State = UIOrderButtonView::State;
+using content::ui::LookOf;
 
 UIOrderButtonView* Look(UIDraggableButton* b) { return b ? dynamic_cast<UIOrderButtonView*>(b->view.get()) : nullptr; }
 
@@ -172,6 +175,7 @@ TEST_F(PlayerControllerTest, OrdersBeyondTheQueueOrThePurseAreRefusedWithoutPayi
 }
 
 TEST_F(PlayerControllerTest, AMechOrderCancelledFromItsButtonIsRefundedThroughTheQueue) {
+  ASSERT_NE(b.Stand(Building::Type::Factory), nullptr) << "designs need their factory";
   auto* constructor = dynamic_cast<ConstructorScreen*>(b.hud->constructorScreen.get());
   const Mech::Info design = b.faction->constructor->GetMechInfo(0, 0);
   const int before = b.faction->resources();
@@ -198,18 +202,19 @@ TEST_F(PlayerControllerTest, AnUpgradeIsStartedAndCancelledForItsPrice) {
   ASSERT_NE(damage->data, nullptr);
   const int before = b.faction->resources();
   const int price = damage->price();
+  auto title = [&] { return LookOf<UITextButtonView>(screen->upgradesViews[0]->button.get())->text(); };
   screen->onUpgradeButtonClicked(screen, 0);
   EXPECT_TRUE(damage->processing());
   EXPECT_EQ(b.faction->resources(), before - price);
-  EXPECT_EQ(screen->refreshed[0], 1);
+  EXPECT_EQ(title(), "Cancel") << "the row is refreshed";
   screen->onUpgradeButtonClicked(screen, 0);
   EXPECT_FALSE(damage->processing());
   EXPECT_EQ(b.faction->resources(), before);
-  EXPECT_EQ(screen->refreshed[0], 2);
+  EXPECT_EQ(title(), "$" + std::to_string(price));
   b.faction->SetResources(price - 1);
   screen->onUpgradeButtonClicked(screen, 0);
   EXPECT_FALSE(damage->processing()) << "not affordable";
-  EXPECT_EQ(screen->refreshed[0], 2);
+  EXPECT_EQ(title(), "$" + std::to_string(price));
 }
 
 TEST_F(PlayerControllerTest, LosingTheLastControlPointSurrendersAtOnceWithMechsAlive) {
@@ -242,6 +247,7 @@ TEST(PlayerControllerStartTest, EachPanelHoldsItsQueueAndAShortPanelHoldsTheQueu
   PlayerBattle b(o);
   ASSERT_TRUE(b.ok);
   EXPECT_EQ(b.orders().maxMechsOrders, 3);
+  ASSERT_NE(b.Stand(Building::Type::Factory), nullptr) << "designs need their factory";
   auto* constructor = dynamic_cast<ConstructorScreen*>(b.hud->constructorScreen.get());
   const Mech::Info design = b.faction->constructor->GetMechInfo(0, 0);
   const int before = b.faction->resources();
