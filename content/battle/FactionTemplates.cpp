@@ -11,6 +11,7 @@
 #include "battle/faction/FactionUpgradeManager.h"
 #include "battle/technology/TechnologySet.h"
 #include "content/content_paths.h"
+#include "content/models/faction_colors.h"
 #include "content/units/unit_templates.h"
 
 namespace content {
@@ -33,6 +34,9 @@ engine::Template MakeFaction(int id, const TechnologySet::FactionTechnologies& d
   return {data.name, [id, &data, units](engine::GameObject& root) {
             auto* faction = root.AddComponent<Faction>();
             faction->id = id;
+            // The side's colour: what its alert marks and the player's interface are tinted with.
+            const content::FactionColors& colors = content::FactionColors::Default();
+            if (static_cast<size_t>(id) < colors.schemes.size()) faction->colorScheme = colors.schemes[static_cast<size_t>(id)].main;
             // Corporations fight over territory; the pirates raid but hold no ground.
             faction->invader = id < CORPORATIONS;
             faction->technologyTree = data.tree;

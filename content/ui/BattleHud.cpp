@@ -11,7 +11,6 @@
 #include "battle/units/Building.h"
 #include "player/BattleScreens.h"
 #include "player/HUD.h"
-#include "player/MiniMapCursor.h"
 #include "player/ProductionScreens.h"
 #include "player/UIOrderButtonView.h"
 #include "player/UIUnitButtonView.h"
@@ -127,7 +126,7 @@ T* ProductionScreen(engine::Transform* root, const std::string& name, const std:
   return screen;
 }
 
-void BuildHudParts(HUD* hud, BattleInterface& out) {
+void BuildHudParts(HUD* hud) {
   engine::Transform* h = &hud->view->transform();
   // The battlefield's gestures come from behind every other part of the HUD.
   engine::GameObject* picker = CreateElementObject(h, "InteractiveElementsController", {0, 0, 9});
@@ -170,16 +169,10 @@ void BuildHudParts(HUD* hud, BattleInterface& out) {
   hud->mechsPanel = Panel(h, "MechsPanel", kMechButtons, 70, -78);
   Pin2(hud->mechsPanel->gameObject(), A::Right, 214, A::Bottom, 220);
 
-  // Bottom left: the minimap with the camera's frame, the rally-point and units buttons beside it.
+  // Bottom left: the minimap (the camera's frame on it is a world marker), the rally-point and units buttons beside it.
   const float side = 176;
   hud->miniMapView = MakeMiniMapView(h, "MiniMap", {0, 0, 2}, {side, side}, 256);
   Pin2(hud->miniMapView->gameObject(), A::Left, side / 2 + 14, A::Bottom, side / 2 + 14);
-  engine::GameObject* frame = CreateElementObject(&hud->miniMapView->transform(), "ViewFrame", {0, 0, -0.05f});
-  auto* editor = AddFrame(*frame, {40, 30}, {4, 4}, "frame", {1, 1, 1, 0.9f});
-  auto* cursor = frame->AddComponent<MiniMapCursor>();
-  cursor->frame = editor;
-  cursor->viewSize = side;
-  out.miniMapCursor = cursor;
 
   hud->rallyPointButton = PictogramButton(h, "RallyPointButton", {64, 64}, "icon_rally");
   Pin2(GroupOf(hud->rallyPointButton.get()), A::Left, side + 62, A::Bottom, 46);
@@ -218,7 +211,7 @@ BattleInterface BuildBattleInterface(engine::Transform* root) {
 
   HUD* hud = Screen<HUD>(root, "HUD", states, 5, true);
   out.hud = hud;
-  BuildHudParts(hud, out);
+  BuildHudParts(hud);
   AddFades(*hud, 0.2f);
   CollectFades(*hud);
 

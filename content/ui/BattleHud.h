@@ -1,5 +1,5 @@
 // The battle's interface, built in code: the states controller and the HUD
-// (six buttons with drawn pictograms, the minimap with its view frame, the
+// (six buttons with drawn pictograms, the minimap, the
 // resources bar, the two order panels, the notifications, the edge scroller
 // and the battlefield's gesture recogniser behind them all) laid out against
 // the safe area, with the production screens, the pause menu, the final
@@ -12,7 +12,6 @@
 #include "engine/core/object.h"
 
 class HUD;
-class MiniMapCursor;
 class UIStatesController;
 
 namespace content::ui {
@@ -20,7 +19,6 @@ namespace content::ui {
 struct BattleInterface {
   UIStatesController* states = nullptr;
   HUD* hud = nullptr;
-  MiniMapCursor* miniMapCursor = nullptr;
 };
 
 /// Buttons of the buildings and the mechs panels; each holds at least its queue's limit, so

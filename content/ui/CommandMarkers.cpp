@@ -5,6 +5,8 @@
 #include "engine/core/json_strict.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
+#include "map/MiniMapController.h"
+#include "player/DynamicCamera.h"
 #include "player/AlertManager.h"
 #include "player/PlayerController.h"
 #include "player/PlayerCursor.h"
@@ -190,6 +192,20 @@ void AddRallyPointSelection(GameObject& g) {
   UICursor* bracket = AddBracket(*carrier, "Bracket", 1.6f);
   rally->selection = bracket;
   rally->selectionTransfrom = &carrier->transform();
+}
+
+UICursor* AddMiniMapCursor(DynamicCamera& camera) {
+  GameObject* o = GameObject::Create("MiniMapCursor", &camera.transform());
+  o->SetLayer(MiniMapController::MINIMAP_LAYER);
+  // Over the highest ground and the units' minimap markers, facing the minimap's camera above.
+  o->transform().SetLocalPosition({0, 4.5f, 0});
+  o->transform().SetRotation(engine::Quaternion::Euler({90, 0, 0}));
+  AtlasRenderer(*o);
+  auto* cursor = o->AddComponent<UICursor>();
+  cursor->size = {2.5f, 2.5f};
+  cursor->uvsRect = UIAtlas::Shared().Get("cursor_corner");
+  cursor->SetVisible(false);  // until the controller shows the view's frame
+  return cursor;
 }
 
 void BuildCommands(engine::World& world, PlayerController& controller) {

@@ -10,7 +10,9 @@
 
 #include "engine/core/world.h"
 
+class DynamicCamera;
 class PlayerController;
+class UICursor;
 
 namespace content::ui {
 
@@ -50,6 +52,9 @@ const engine::Template& PlayerCursorTemplate();
 const engine::Template& AlertMarkTemplate();
 /// Gives a rally point its selection bracket.
 void AddRallyPointSelection(engine::GameObject& rallyPoint);
+/// The frame of the camera's view on the minimap: brackets on the minimap's layer, riding the
+/// camera rig flat over the ground, so that only the minimap's camera draws them.
+UICursor* AddMiniMapCursor(DynamicCamera& camera);
 /// The scene objects of the player's commands and alerts, handed to the controller.
 void BuildCommands(engine::World& world, PlayerController& controller);
 

@@ -25,7 +25,6 @@
 #include "map/Map.h"
 #include "player/DynamicCamera.h"
 #include "player/InteractiveElementsController.h"
-#include "player/MiniMapCursor.h"
 #include "player/PlayerController.h"
 #include "player/RallyPoint.h"
 #include "ui/UIManager.h"
@@ -73,8 +72,7 @@ void BuildBattleScene(engine::World& world) {
   auto* player = world.CreateObject("PlayerController", &camera->transform())->AddComponent<PlayerController>();
   player->dynamicCamera = camera;
   player->hudRef = hud.hud;
-  player->miniMapCursor = hud.miniMapCursor;
-  if (hud.miniMapCursor) hud.miniMapCursor->camera = camera;
+  player->miniMapCursor = content::ui::AddMiniMapCursor(*camera);
   static const engine::Template rallyPoint{"RallyPoint", [](engine::GameObject& g) {
                                              g.AddComponent<RallyPoint>()->dress = content::models::DressRallyPoint;
                                              content::ui::AddRallyPointSelection(g);

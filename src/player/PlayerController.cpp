@@ -29,7 +29,6 @@
 #include "player/DynamicCamera.h"
 #include "player/HUD.h"
 #include "player/InteractiveElementsController.h"
-#include "player/MiniMapCursor.h"
 #include "player/PlayerMechsSelection.h"
 #include "player/PlayerSeams.h"
 #include "player/PlayerUnitsController.h"
@@ -38,6 +37,7 @@
 #include "player/UIOrderButtonView.h"
 #include "presentation/ModelIcons.h"
 #include "player/UIUnitButtonView.h"
+#include "ui/UIWorldMarkers.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -125,10 +125,9 @@ void PlayerController::Init(Scenario* s, Faction* f, const std::vector<std::stri
                         {size, size});
   }
   if (dynamicCamera && miniMapCursor) {
-    if (map()) miniMapCursor->mapSize = static_cast<float>(map()->data().size);
-    dynamicCamera->onZoomUpdated.Add(this, [this](DynamicCamera* c, float) { miniMapCursor->SetArea(c->size()); });
-    miniMapCursor->SetArea(dynamicCamera->size());
-    miniMapCursor->SetShow(true);
+    dynamicCamera->onZoomUpdated.Add(this, [this](DynamicCamera*, float) { miniMapCursor->SetArea(MiniMapArea()); });
+    miniMapCursor->SetArea(MiniMapArea());
+    miniMapCursor->SetVisible(true);
   }
   if (alertManager) {
     alertManager->onEnemyDetected.Add(this, [this](AlertManager*, Unit*) {
@@ -356,10 +355,9 @@ void PlayerController::Init(Scenario* s) {
                         over->mainControlPoint()->position(), {size, size});
   }
   if (dynamicCamera && miniMapCursor) {
-    if (map()) miniMapCursor->mapSize = static_cast<float>(map()->data().size);
-    dynamicCamera->onZoomUpdated.Add(this, [this](DynamicCamera* c, float) { miniMapCursor->SetArea(c->size()); });
-    miniMapCursor->SetArea(dynamicCamera->size());
-    miniMapCursor->SetShow(true);
+    dynamicCamera->onZoomUpdated.Add(this, [this](DynamicCamera*, float) { miniMapCursor->SetArea(MiniMapArea()); });
+    miniMapCursor->SetArea(MiniMapArea());
+    miniMapCursor->SetVisible(true);
   }
   InitMiniMap();
   s->onCompleted.Add(this, [this](Scenario*) {
@@ -382,6 +380,16 @@ void PlayerController::InitMiniMap() {
   view->onMiniMapMove.Add(this, [this](UIMiniMapView*, Vector2 p, Vector2 delta) {
     if (dynamicCamera) dynamicCamera->MoveTo(MiniMapWorldPoint(p + delta), true);
   });
+}
+
+Vector2 PlayerController::MiniMapArea() const {
+  Vector2 area = dynamicCamera ? dynamicCamera->size() : Vector2{};
+  // A view wider than the map would frame nothing the minimap shows: the frame stops at the map's edge.
+  if (Map* m = map()) {
+    const float side = static_cast<float>(m->data().size);
+    area = {std::min(area.x, side), std::min(area.y, side)};
+  }
+  return area;
 }
 
 Vector3 PlayerController::MiniMapWorldPoint(Vector2 p) const {

@@ -24,10 +24,10 @@ class AlertManager;
 class DynamicCamera;
 class HUD;
 class InteractiveElementsController;
-class MiniMapCursor;
 class PlayerUnitsController;
 class RallyPoint;
 class SoundManager;
+class UICursor;
 
 class PlayerController : public PlayerControllerBase {
  public:
@@ -46,7 +46,8 @@ class PlayerController : public PlayerControllerBase {
   /// The preview's and the rally point's templates; the preview is a PlacementBox without one.
   const engine::Template* previewPrefab = nullptr;
   const engine::Template* rallyPointPrefab = nullptr;
-  MiniMapCursor* miniMapCursor = nullptr;
+  /// The frame of the camera's view on the minimap.
+  UICursor* miniMapCursor = nullptr;
   /// The gestures' commands and the enemy alerts; a battle without them has neither.
   PlayerUnitsController* unitsController = nullptr;
   AlertManager* alertManager = nullptr;
@@ -77,6 +78,8 @@ class PlayerController : public PlayerControllerBase {
   void FindParts();
   void InitMiniMap();
   engine::Vector3 MiniMapWorldPoint(engine::Vector2 point) const;
+  /// The camera's visible size for the minimap's frame, at most the map's side.
+  engine::Vector2 MiniMapArea() const;
   void CheckPanels();
   void Play(int sound);
   void Play(int sound, engine::Vector3 at);

@@ -7,6 +7,7 @@
 
 #include "battle/faction/FactionConstructor.h"
 #include "battle/units/Building.h"
+#include "battle/units/Drone.h"
 #include "battle/units/Mech.h"
 #include "battle/units/MechController.h"
 #include "battle/units/Movement.h"
@@ -15,6 +16,8 @@
 #include "foundation/Utils.h"
 #include "game/services/SoundManager.h"
 #include "map/ControlPoint.h"
+#include "map/MapData.h"
+#include "map/MiniMapController.h"
 #include "player/PlayerCursor.h"
 #include "player/PlayerMechsSelection.h"
 #include "player/PlayerUnitsController.h"
@@ -22,6 +25,7 @@
 #include "player/PlayerSeams.h"
 #include "player/RallyPoint.h"
 #include "player/UIUnitButtonView.h"
+#include "presentation/UnitStatusBar.h"
 #include "tests/player/player_battle.h"
 #include "tests/player/sound_fixture.h"
 #include "tests/support/gesture_driver.h"
@@ -301,6 +305,52 @@ TEST_F(UnitCommandsTest, TheUnitsButtonFollowsTheOwnMechsAndSelectsThemAll) {
   EXPECT_EQ(icons.mechs, 2);
   EXPECT_EQ(icons.weapon, 0);
   EXPECT_EQ(look->textView->text(), "1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitCommandsTest, ATappedOwnDroneIsMarkedForItsTime) {
+  PlayerBattle b;
+  engine::AudioSystem audio(b.world);
+  ASSERT_TRUE(b.ok);
+  PlayerUnitsController& units = *b.player->unitsController;
+  Frames(b.world, static_cast<int>((Refinery::SPAWN_DELAY + 0.5f) / b.world.headlessFrameTime));
+  Drone* drone = nullptr;
+  for (Unit* u : b.faction->units())
+    if (auto* r = dynamic_cast<Refinery*>(u)) drone = dynamic_cast<Drone*>(r->drone());
+  ASSERT_NE(drone, nullptr);
+  auto* bar = dynamic_cast<UnitStatusBar*>(drone->statusBar());
+  ASSERT_NE(bar, nullptr);
+  Heard(*b.player->soundManager());
+  units.OnElementTap(drone);
+  EXPECT_FLOAT_EQ(bar->timer(), units.markTime);
+  EXPECT_EQ(Heard(*b.player->soundManager()), Only(Sound::Select));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MiniMapFrameTest, TheViewsFrameRidesTheRigOnTheMiniMapsLayerSizedByTheZoomUpToTheMap) {
+  PlayerBattle b;
+  ASSERT_TRUE(b.ok);
+  UICursor* frame = b.player->miniMapCursor;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->visible());
+  EXPECT_EQ(frame->gameObject().layer(), MiniMapController::MINIMAP_LAYER);
+  const float side = static_cast<float>(b.map->data().size);
+  for (float zoom : {0.0f, 1.0f}) {
+    SCOPED_TRACE(zoom);
+    b.camera->SetZoom(zoom);
+    const Vector2 view = b.camera->size();
+    EXPECT_FLOAT_EQ(frame->area.x, std::min(view.x, side));
+    EXPECT_FLOAT_EQ(frame->area.y, std::min(view.y, side));
+  }
+  b.camera->SetPosition(b.enemy()->mainControlPoint()->position());
+  EXPECT_FLOAT_EQ(frame->position().x, b.camera->position().x);
+  EXPECT_FLOAT_EQ(frame->position().z, b.camera->position().z);
 }
 
 }  // namespace
