@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     } else if (screenName == "upgrades") {
       auto* upgrades = dynamic_cast<UpgradesScreen*>(hud.upgradesScreen.get());
       upgrades->onUpgradeButtonClicked(upgrades, 0);
-      Run(world, 8);
+      Run(world, 24);
       hud.onUpgradeButtonClicked(&hud);
     } else if (screenName == "building" && standing) {
       standing->SetHealthRate(0.62f);

@@ -195,7 +195,7 @@ void LayOutUpgradesScreen(UpgradesScreen& screen) {
     engine::GameObject* o = CreateElementObject(v, std::string(titles[line]) + "Line", {0, y, kContentZ});
     auto* view = o->AddComponent<UIUpgradeView>();
     engine::Transform* t = &o->transform();
-    view->headerLabel = AddLabel(t, "header", {-250, 0, 0}, titles[line], 20, engine::TextAnchor::MiddleLeft,
+    view->headerLabel = AddLabel(t, "header", {-310, 0, 0}, titles[line], 20, engine::TextAnchor::MiddleLeft,
                                  engine::TextAlignment::Left, kText);
     const float barWidth = 52, step = 60, left = -130;
     for (int i = 0; i < kUpgradeBars; ++i) {
