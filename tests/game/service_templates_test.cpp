@@ -18,6 +18,7 @@
 #include "game/BattleScene.h"
 #include "game/Scenes.h"
 #include "game/ServiceTemplates.h"
+#include "player/ProductionScreens.h"
 #include "game/services/GameResources.h"
 
 using namespace engine;
@@ -76,6 +77,12 @@ TEST_F(ServiceTemplatesTest, EveryNameTheContentListsHasBothTexts) {
 
   std::vector<std::string> tags = {"Victory", "Defeat",   "Tutorial",     "TutorialText", "RateGame",
                                    "RateGameText", "Quit", "QuitText", "Congratulation"};
+  // The production screens' messages.
+  for (const char* tag : {BuildingsScreen::QUEUE_IS_FULL, ConstructorScreen::NOT_ENOUGH_MINERALS,
+                          ConstructorScreen::NOT_ENOUGH_SUPPLIES, ConstructorScreen::UNITS_CAPACITY_REACHED,
+                          ConstructorScreen::QUEUE_IS_FULL, UpgradesScreen::REQUIRED_ARMORY, UpgradesScreen::DONE,
+                          UpgradesScreen::CANCEL})
+    tags.emplace_back(tag);
   auto technologies = content::LoadTechnologies(&error);
   ASSERT_TRUE(technologies) << error;
   ASSERT_EQ(technologies->factions().size(), 5u);
