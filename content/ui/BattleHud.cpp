@@ -14,6 +14,7 @@
 #include "player/ProductionScreens.h"
 #include "player/UIOrderButtonView.h"
 #include "player/UIUnitButtonView.h"
+#include "ui/LoadingScreen.h"
 #include "ui/UILayer.h"
 #include "ui/UIManager.h"
 
@@ -265,9 +266,12 @@ BattleInterface BuildBattleInterface(engine::Transform* root) {
   }
   statistics->continueButton = MakeTextButton(s, "Continue", {0, -160, 0.5f}, {220, 48}, "Continue");
 
-  UIScreen* loading = Screen<UIScreen>(root, "LoadingScreen", states, 1);
+  auto* loading = Screen<LoadingScreen>(root, "LoadingScreen", states, 1);
+  AddPanel(&loading->view->transform(), "cover", {0, 0, 1}, {100000, 100000}, "white", {0.02f, 0.03f, 0.06f, 1});
   AddLabel(&loading->view->transform(), "text", {0, 0, 0.5f}, "Loading...", 28, engine::TextAnchor::MiddleCenter,
            engine::TextAlignment::Center, kText);
+  AddFades(*loading, 0.25f);
+  CollectFades(*loading);
   loading->SetShow(false);
 
   // Hidden once whole, so that the parts added after each dialog's frame are hidden too.

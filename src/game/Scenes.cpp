@@ -1,11 +1,10 @@
 #include "game/Scenes.h"
 
-#include "content/ui/InterfaceRoot.h"
 #include "foundation/Boot.h"
 #include "battle/scenario/SinglePlayerScenario.h"
 #include "game/BattleScene.h"
+#include "game/MainScene.h"
 #include "game/services/GameResources.h"
-#include "game/services/SoundManager.h"
 
 void RegisterScenes(engine::World& world) {
   world.RegisterScene("Boot", [](engine::World& w) {
@@ -13,16 +12,9 @@ void RegisterScenes(engine::World& world) {
     boot->sceneName = "Main";
     boot->debugMode = false;
   });
-  // The menu's music starts with it.
-  world.RegisterScene("Main", [](engine::World& w) {
-    content::ui::BuildInterfaceRoot(w);
-    // The menu makes the progress holder once and reads the stored record; the
-    // holder lives on across scenes and saves on pause and quit.
-    if (!GameResources::Find())
-      if (GameResources* holder = GameResources::Instantiate()) holder->Load();
-    if (SoundManager* sound = SoundManager::Find()) sound->SetMenuTheme();
-  });
+  world.RegisterScene("Main", BuildMainScene);
   world.RegisterScene("Map", BuildBattleScene);
+  world.RegisterScene("Tutorial", BuildTutorialPlaceholderScene);
 }
 
 void InstallBattleHandOver() {

@@ -1,4 +1,5 @@
-// The game's scenes, by build index: "Boot" (0), the menu "Main", the battle "Map".
+// The game's scenes, by build index: "Boot" (0), the menu "Main", the battle "Map" and the
+// training battle "Tutorial".
 #pragma once
 
 #include "engine/core/world.h"

@@ -37,6 +37,7 @@
 #include "player/UIOrderButtonView.h"
 #include "presentation/ModelIcons.h"
 #include "player/UIUnitButtonView.h"
+#include "ui/LoadingScreen.h"
 #include "ui/UIWorldMarkers.h"
 
 using engine::Vector2;
@@ -562,9 +563,11 @@ void PlayerController::ShowStatistics() {
   if (hud_)
     if (auto* screen = As<StatisticsScreen>(hud_->statisticsScreen))
       screen->Show(factions, [this](StatisticsScreen*) {
-        // Until the loading screen exists the menu loads at once.
-        if (hud_ && hud_->loadingScreen) hud_->loadingScreen->Show();
-        Game::LoadScene("Main");
+        // The menu loads once the loading screen covers the view.
+        if (auto* loading = hud_ ? As<LoadingScreen>(hud_->loadingScreen) : nullptr)
+          loading->Show([] { Game::LoadScene("Main"); });
+        else
+          Game::LoadScene("Main");
       });
   Game::SetPause(true);
 }

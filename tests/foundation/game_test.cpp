@@ -74,7 +74,7 @@ TEST_F(GameTest, PauseAndResumeLeaveTheTimeScaleAtOne) {
 TEST_F(GameTest, BootRecordsDebugAndOpensTheMenu) {
   engine::World world;
   RegisterScenes(world);
-  EXPECT_EQ(world.sceneCount(), 3);  // Boot, Main and the battle
+  EXPECT_EQ(world.sceneCount(), 4);  // Boot, Main, the battle and the tutorial
   world.LoadSceneNow("Boot");
   EXPECT_EQ(world.activeSceneIndex(), 0);
   ASSERT_NE(world.FindObjectOfType<Boot>(), nullptr);

@@ -179,6 +179,8 @@ TEST_P(PlayerBattleByInput, AHumanBuildsOrdersAMechPausesAndSurrenders) {
   driver.Wait(0.5f);
   driver.Tap(*statistics->continueButton);
   driver.Frame(2);
+  EXPECT_EQ(b.world.activeSceneName(), "Map") << "the loading screen covers the view first";
+  driver.Wait(0.5f);
   EXPECT_EQ(b.world.activeSceneName(), "Main");
 }
 

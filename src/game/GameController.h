@@ -1,0 +1,60 @@
+// The menu scene's controller: starts the menu music, finds or makes the
+// progress holder, shows the main screen (or the rating request) and wires the
+// menu's buttons to the game modes, the tutorial offer and the quit dialog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+
+class ConfirmDialog;
+class GameResources;
+class MainScreen;
+class QuickGameController;
+class SoundManager;
+class TutorialGameController;
+
+class GameController : public engine::Component {
+ public:
+  static constexpr int MAIN_VIEWPOINT = 0;
+  static constexpr int RATE_GAMES_COUNT = 10;
+
+  engine::Ref<MainScreen> mainScreen;
+  engine::Ref<QuickGameController> quickGameController;
+  engine::Ref<TutorialGameController> tutorialController;
+  engine::Ref<ConfirmDialog> confirmDialog;
+  /// The playable factions; a faction's id is its index, in the battle scene's order.
+  std::vector<const engine::Template*> factions;
+  /// Every technology name of each faction's tree, by faction id.
+  std::vector<std::vector<std::string>> factionTechnologies;
+  std::string gameVersion = "v 1.0";
+  /// The store page the rating request opens; https only, empty while the game has none.
+  std::string appUrl;
+  /// The publisher's other games (the more-games button); https only, empty while there is none.
+  std::string moreGamesUrl;
+
+  GameResources* gameResources() const { return gameResources_.get(); }
+  SoundManager* soundManager() const { return soundManager_.get(); }
+
+  void SelectFaction(int id, bool forced);
+  /// The ids of every faction but player, in order.
+  std::vector<int> GetEnemies(int player) const;
+  /// Every technology name of that faction's tree; none for an id outside the list.
+  const std::vector<std::string>& TechnologiesOf(int id) const;
+
+  /// The quick-game button: the tutorial offer the first time, else the quick game.
+  void OnQuickGameButton();
+  void ShowQuitDialog();
+  void ShowMainScreen();
+  /// Opens a store link through the engine; an empty one does nothing and is logged.
+  static void OpenLink(const std::string& url, const char* what);
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Ref<GameResources> gameResources_;
+  engine::Ref<SoundManager> soundManager_;
+};

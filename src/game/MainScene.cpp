@@ -1,0 +1,167 @@
+#include "game/MainScene.h"
+
+#include "battle/technology/TechnologySet.h"
+#include "battle/technology/TechnologyTree.h"
+#include "content/battle/FactionTemplates.h"
+#include "content/ui/ButtonLooks.h"
+#include "content/ui/InterfaceRoot.h"
+#include "content/ui/ScreenBuilder.h"
+#include "content/ui/UIFactory.h"
+#include "content/ui/Widgets.h"
+#include "engine/render/camera.h"
+#include "foundation/Game.h"
+#include "game/GameController.h"
+#include "game/GameModes.h"
+#include "game/MenuScreens.h"
+#include "game/services/Localizator.h"
+#include "ui/UILayer.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+using A = RelativeLayout::Rule::Alignment;
+
+const Color kText{0.92f, 0.95f, 1, 1};
+const Color kDim{0.62f, 0.7f, 0.8f, 1};
+
+std::string Text(const char* tag) { return Localizator::GetTextByTag(tag); }
+
+/// A screen whose view is a layer over the whole screen that keeps every touch.
+template <class T>
+T* Screen(engine::Transform* root, const std::string& name, UIStatesController* states, float z) {
+  engine::GameObject* o = content::ui::CreateElementObject(root, name, {0, 0, z});
+  auto* screen = o->AddComponent<T>();
+  auto* layer = o->AddComponent<UILayer>();
+  layer->size = {100000, 100000};
+  layer->clear = false;
+  screen->view = layer;
+  screen->rootControler = states;
+  return screen;
+}
+
+void Finish(UIScreen& screen) {
+  content::ui::AddFades(screen, 0.25f);
+  content::ui::CollectFades(screen);
+  screen.SetShow(false);
+}
+
+MainScreen* BuildMainScreen(engine::Transform* root, UIStatesController* states) {
+  auto* screen = Screen<MainScreen>(root, "MainScreen", states, 2);
+  engine::Transform* t = &screen->view->transform();
+  engine::GameObject* column = content::ui::CreateElementObject(t, "Buttons", {0, 0, 0.5f});
+  content::ui::Pin(*column, A::Left, 200);
+  // Buttons take their touches from the layer right above them.
+  auto* buttons = column->AddComponent<UILayer>();
+  buttons->size = {320, 340};
+  buttons->clear = true;
+  engine::Transform* c = &column->transform();
+  const Vector2 size{300, 60};
+  screen->quickGameButton = content::ui::MakeTextButton(c, "QuickGame", {0, 120, 0}, size, Text("QuickGame"));
+  screen->dominationButton = content::ui::MakeTextButton(c, "Domination", {0, 40, 0}, size, Text("DominationGame"));
+  screen->customGameButton = content::ui::MakeTextButton(c, "CustomGame", {0, -40, 0}, size, Text("CustomGame"));
+  screen->moreGamesButton = content::ui::MakeTextButton(c, "MoreGames", {0, -120, 0}, size, Text("MoreGames"));
+  engine::GameObject* version = content::ui::CreateElementObject(t, "Version", {0, 0, 0.5f});
+  content::ui::Pin(*version, A::Right, 70);
+  content::ui::Pin(*version, A::Bottom, 24);
+  screen->versionLabel = content::ui::AddLabel(&version->transform(), "label", {}, "", 16,
+                                               engine::TextAnchor::MiddleCenter, engine::TextAlignment::Center, kDim);
+  Finish(*screen);
+  return screen;
+}
+
+ConfirmDialog* BuildConfirmDialog(engine::Transform* root, UIStatesController* states) {
+  auto* dialog = Screen<ConfirmDialog>(root, "ConfirmDialog", states, 3);
+  engine::Transform* t = &dialog->view->transform();
+  UIView* background = content::ui::AddPanel(t, "background", {0, 0, 1}, {400, 240});
+  dialog->backgroundEditor = background->meshEditor();
+  dialog->headerLabel = content::ui::AddLabel(t, "header", {0, 0, 0.5f}, "", 24, engine::TextAnchor::UpperLeft,
+                                              engine::TextAlignment::Left, kText);
+  dialog->messageView = content::ui::MakeMessageView(t, "message", {0, 0, 0.5f}, content::ui::FitText({0, 0}), 18);
+  if (UIText* text = dialog->messageView->textView.get()) text->SetColor(kText);
+  dialog->confirmButton = content::ui::MakeTextButton(t, "Confirm", {0, 0, 0.5f}, {160, 50}, Text("Yes"));
+  dialog->cancelButton = content::ui::MakeTextButton(t, "Cancel", {0, 0, 0.5f}, {160, 50}, Text("No"));
+  Finish(*dialog);
+  return dialog;
+}
+
+LoadingScreen* BuildLoadingScreen(engine::Transform* root, UIStatesController* states) {
+  auto* loading = Screen<LoadingScreen>(root, "LoadingScreen", states, 1);
+  engine::Transform* t = &loading->view->transform();
+  content::ui::AddPanel(t, "cover", {0, 0, 1}, {100000, 100000}, "white", {0.02f, 0.03f, 0.06f, 1});
+  content::ui::AddLabel(t, "text", {0, 0, 0.5f}, Text("Loading"), 28, engine::TextAnchor::MiddleCenter,
+                        engine::TextAlignment::Center, kText);
+  Finish(*loading);
+  return loading;
+}
+
+/// The corporations in the battle scene's order, with every technology of each one's tree.
+void FillFactions(GameController& controller) {
+  const TechnologySet* set = content::Technologies();
+  for (const engine::Template* faction : content::FactionTemplates()) {
+    controller.factions.push_back(faction);
+    std::vector<std::string> names;
+    if (set && faction)
+      for (const TechnologySet::FactionTechnologies& f : set->factions())
+        if (f.name == faction->name && f.tree) names = f.tree->GetTechnologies();
+    controller.factionTechnologies.push_back(std::move(names));
+  }
+}
+
+class TutorialPlaceholder : public engine::Component {
+ protected:
+  void Start() override { Game::LoadScene("Main"); }
+};
+
+}  // namespace
+
+void BuildMainScene(engine::World& world) {
+  // The backdrop the space scene is drawn over.
+  auto* camera = world.CreateObject("MainCamera")->AddComponent<engine::Camera>();
+  camera->backgroundColor = {0.01f, 0.015f, 0.04f, 1};
+  camera->cullingMask = ~((1u << 30) | (1u << 31));
+
+  UIManager* ui = content::ui::BuildInterfaceRoot(world);
+  engine::Transform* root = &ui->transform();
+  UIStatesController* states = content::ui::MakeStatesController(root, "MenuStates");
+  // The controller shows the first screen.
+  states->showAtStart = false;
+  MainScreen* mainScreen = BuildMainScreen(root, states);
+  ConfirmDialog* dialog = BuildConfirmDialog(root, states);
+  LoadingScreen* loading = BuildLoadingScreen(root, states);
+  content::ui::AddState(*states, "None", {});
+  content::ui::AddState(*states, "MainScreen", {mainScreen});
+  content::ui::AddState(*states, "ConfirmDialog", {dialog});
+  content::ui::AddState(*states, "LoadingScreen", {loading});
+
+  engine::GameObject* o = world.CreateObject("GameController");
+  auto* controller = o->AddComponent<GameController>();
+  controller->mainScreen = mainScreen;
+  controller->confirmDialog = dialog;
+  FillFactions(*controller);
+
+  const GameModesData& modes = GameModes();
+  auto* quick = o->AddComponent<QuickGameController>();
+  quick->controller = controller;
+  quick->loadingScreen = loading;
+  quick->startResources = modes.quickGame.startResources;
+  quick->maxResources = modes.quickGame.maxResources;
+  quick->minPiratesDifficulty = modes.quickGame.minPiratesDifficulty;
+  quick->settings = modes.quickGame.settings;
+  quick->levels = modes.quickGame.levels;
+  controller->quickGameController = quick;
+
+  auto* tutorial = o->AddComponent<TutorialGameController>();
+  tutorial->controller = controller;
+  tutorial->loadingScreen = loading;
+  tutorial->startResources = modes.tutorial.startResources;
+  tutorial->maxResources = modes.tutorial.maxResources;
+  tutorial->setting = modes.tutorial.setting;
+  controller->tutorialController = tutorial;
+}
+
+void BuildTutorialPlaceholderScene(engine::World& world) {
+  world.CreateObject("Tutorial")->AddComponent<TutorialPlaceholder>();
+}

@@ -1,0 +1,61 @@
+// The menu scene's screens: the main screen with its four buttons and the
+// version, and the yes/no dialog whose background follows its message.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/event.h"
+#include "ui/LoadingScreen.h"
+#include "ui/MeshEditor.h"
+#include "ui/UIButton.h"
+#include "ui/UIController.h"
+#include "ui/UIPanels.h"
+#include "ui/UIView.h"
+
+class MainScreen : public UIScreen {
+ public:
+  engine::Ref<UIButton> quickGameButton, dominationButton, customGameButton, moreGamesButton;
+  engine::Ref<UIText> versionLabel;
+  engine::Event<MainScreen*> onQuickGameButtomClicked;
+  engine::Event<MainScreen*> onDominationGameButtomClicked;
+  engine::Event<MainScreen*> onCustomGameButtonClicked;
+  engine::Event<MainScreen*> onMoreGameButtomClicked;
+
+  void SetVersion(const std::string& value);
+
+ protected:
+  void Start() override;
+};
+
+class ConfirmDialog : public UIScreen {
+ public:
+  using Callback = std::function<void(ConfirmDialog*)>;
+  struct Border {
+    float top = 90, bottom = 100, side = 80;
+    engine::Vector2 headerOffset{40, 36};
+    engine::Vector2 buttonsOffset{110, 0};
+    engine::Vector2 textOffset{0, 10};
+  };
+
+  engine::Ref<UIButton> confirmButton, cancelButton;
+  engine::Ref<UIText> headerLabel, textLabel;
+  engine::Ref<MeshEditor> backgroundEditor;
+  Border backgroundBorder;
+  engine::Ref<UIMessageView> messageView;
+
+  /// Lays the dialog out around the message and shows it; the callbacks stay until the next Show.
+  /// The dialog does not hide itself: each callback shows the next screen.
+  void Show(const std::string& header, const std::string& text, Callback confirm, Callback cancel);
+  using UIScreen::Show;
+  /// The back key never closes the dialog.
+  bool handleEscapeButton() const override { return false; }
+  /// Runs the cancel callback.
+  void Close() override;
+
+ protected:
+  void Start() override;
+
+ private:
+  Callback confirmCallback_, cancelCallback_;
+};

@@ -1,0 +1,344 @@
+// The menu scene: the main screen over its backdrop, the tutorial offer, the
+// rating request, the quit dialog, the quick game's set-up and the whole way
+// from the menu into a battle and back, headless with injected input.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "battle/faction/Faction.h"
+#include "battle/scenario/SinglePlayerScenario.h"
+#include "content/content_paths.h"
+#include "content/ui/ScreenBuilder.h"
+#include "engine/app/application.h"
+#include "engine/core/json_strict.h"
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/world.h"
+#include "foundation/Game.h"
+#include "game/GameController.h"
+#include "game/GameModes.h"
+#include "game/MenuScreens.h"
+#include "game/Scenes.h"
+#include "game/ServiceTemplates.h"
+#include "game/services/GameResources.h"
+#include "game/services/Localizator.h"
+#include "player/BattleScreens.h"
+#include "player/HUD.h"
+#include "player/PlayerController.h"
+#include "tests/support/gesture_driver.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string MenuState() {
+  auto* states = UIStatesController::Find("MenuStates");
+  return states && states->currentState() ? states->currentState()->name : std::string("none");
+}
+
+class MainMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::SetSize(1280, 720);
+    Screen::SetSafeArea({0, 0, 1280, 720});
+    dir = fs::temp_directory_path() /
+          ("ironfield-menu-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_TRUE(Prefs::Store().Open(dir / "prefs.json"));
+    ServiceTemplates::Register(content::GameFolder());
+    InstallBattleHandOver();
+    Random::InitState(7);
+    RegisterScenes(world);
+  }
+  void TearDown() override {
+    Game::SetPause(false);
+    Resources::Remove(GameResources::TEMPLATE_NAME);
+    Resources::Remove(Localizator::TEMPLATE_NAME);
+    SinglePlayerScenario::gameConfigSource = nullptr;
+    Prefs::Store().Open({});
+    Application::ClearQuitRequest();
+    fs::remove_all(dir);
+  }
+  /// The menu scene over a holder that already has this record (as after a battle).
+  void OpenMenuWith(const GameResourcesData& data) {
+    GameResources* holder = GameResources::Instantiate();
+    ASSERT_NE(holder, nullptr);
+    holder->data = data;
+    world.LoadSceneNow("Main");
+    world.RunFrames(20);
+  }
+  GameController* controller() const { return world.FindObjectOfType<GameController>(); }
+  ConfirmDialog* dialog() const { return world.FindObjectOfType<ConfirmDialog>(); }
+
+  fs::path dir;
+  World world;
+};
+
+TEST_F(MainMenuTest, TheRatingRequestComesAfterTenBattlesEndingInAWinAndOnlyOnce) {
+  struct Case {
+    int games, winsInRow;
+    bool answered, asks;
+  } cases[] = {{10, 1, false, true}, {9, 1, false, false}, {10, 0, false, false}, {25, 3, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.games) + " games, " + std::to_string(c.winsInRow) + " won in a row");
+    GameResourcesData data;
+    data.statistics.games = c.games;
+    data.statistics.winsInRow = c.winsInRow;
+    data.appRateCompleted = c.answered;
+    data.tutorialCompleted = true;
+    OpenMenuWith(data);
+    EXPECT_EQ(MenuState(), c.asks ? "ConfirmDialog" : "MainScreen");
+    if (c.asks) {
+      EXPECT_EQ(dialog()->headerLabel->text(), Localizator::GetTextByTag("RateGame"));
+      dialog()->cancelButton->onClicked(dialog()->cancelButton.get());
+      EXPECT_TRUE(GameResources::Find()->data.appRateCompleted);
+      EXPECT_EQ(MenuState(), "MainScreen");
+      // Never again, even after the next won battle.
+      world.LoadSceneNow("Main");
+      world.RunFrames(20);
+      EXPECT_EQ(MenuState(), "MainScreen");
+    }
+    if (GameResources* holder = GameResources::Find()) Object::Destroy(&holder->gameObject());
+    world.RunFrames(1);
+  }
+}
+
+TEST_F(MainMenuTest, EscapeOnTheMainScreenAsksBeforeQuittingAndTheDialogIgnoresIt) {
+  world.LoadSceneNow("Main");
+  gestures::Driver driver(world, gestures::Mode::Mouse);
+  driver.Wait(1);
+  ASSERT_EQ(MenuState(), "MainScreen") << "a first run shows the main screen, with no rating request";
+  EXPECT_EQ(world.FindObjectOfType<MainScreen>()->versionLabel->text(), "v 1.0");
+  driver.Key(KeyCode::Escape);
+  ASSERT_EQ(MenuState(), "ConfirmDialog");
+  EXPECT_EQ(dialog()->headerLabel->text(), Localizator::GetTextByTag("Quit"));
+  driver.Wait(1);
+  driver.Key(KeyCode::Escape);
+  EXPECT_EQ(MenuState(), "ConfirmDialog") << "the back key never closes the dialog";
+  EXPECT_FALSE(Application::quitRequested());
+  driver.Tap(*dialog()->cancelButton);
+  EXPECT_EQ(MenuState(), "MainScreen");
+  driver.Wait(1);
+  driver.Key(KeyCode::Escape);
+  driver.Wait(1);
+  driver.Tap(*dialog()->confirmButton);
+  EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(MainMenuTest, TheDialogIsSizedToItsMessage) {
+  world.LoadSceneNow("Main");
+  world.RunFrames(5);
+  ConfirmDialog* d = dialog();
+  d->Show("Short", "Yes?", nullptr, nullptr);
+  const Vector2 small = d->backgroundEditor->size();
+  d->Show("Long", "A much longer question that takes\nmore than one line to ask", nullptr, nullptr);
+  const Vector2 large = d->backgroundEditor->size();
+  EXPECT_GT(large.x, small.x);
+  EXPECT_GT(large.y, small.y);
+  EXPECT_GE(small.x, d->backgroundBorder.side);
+  EXPECT_GE(small.y, d->backgroundBorder.top + d->backgroundBorder.bottom);
+  // The buttons sit inside the bottom margin, either side of the middle.
+  const float bottom = -large.y / 2;
+  EXPECT_GT(d->confirmButton->transform().localPosition().y, bottom);
+  EXPECT_LT(d->confirmButton->transform().localPosition().y, bottom + d->backgroundBorder.bottom);
+  EXPECT_EQ(d->cancelButton->transform().localPosition().x, -d->confirmButton->transform().localPosition().x);
+}
+
+TEST(LoadingScreenTest, ACallbackRunsOnceWhenTheScreenCoversTheViewAndASecondIsDropped) {
+  World world;
+  GameObject* o = world.CreateObject("LoadingScreen");
+  auto* screen = o->AddComponent<LoadingScreen>();
+  screen->view = o->AddComponent<UIContainer>();
+  int first = 0, second = 0;
+  screen->Show([&] { ++first; });
+  EXPECT_EQ(first, 1) << "without an appear animation the callback runs at once";
+
+  GameObject* a = world.CreateObject("Animated");
+  auto* animated = a->AddComponent<LoadingScreen>();
+  animated->view = a->AddComponent<UIContainer>();
+  UIStatesController* states = content::ui::MakeStatesController(nullptr, "States");
+  content::ui::AddState(*states, "Animated", {animated});
+  animated->rootControler = states;
+  auto* fade = a->AddComponent<UIFadeAnimation>();
+  fade->aminationTime = 0.3f;
+  animated->appearAnimation = fade;
+  animated->SetShow(false);
+  first = 0;
+  animated->Show([&] { ++first; });
+  animated->Show([&] { ++second; });
+  EXPECT_EQ(first, 0) << "not before the screen covers the view";
+  world.RunFrames(30);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0) << "a second scene change while one is on its way is dropped";
+  fade->onFinished(fade);
+  EXPECT_EQ(first, 1) << "and the callback is gone once run";
+}
+
+class QuickGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.RegisterScene("Map", [](World&) {});
+    GameObject* o = world.CreateObject("Menu");
+    controller = o->AddComponent<GameController>();
+    for (int i = 0; i < 4; ++i) {
+      controller->factions.push_back(nullptr);
+      controller->factionTechnologies.push_back({"Tech" + std::to_string(i)});
+    }
+    quick = o->AddComponent<QuickGameController>();
+    quick->controller = controller;
+    quick->settings = {0, 1};
+    for (int l = 0; l < 5; ++l) quick->levels.push_back({{l}, {1 + l % 3}, {l % 3}});
+    Resources::Add(&holderTemplate);
+    holder = GameResources::Instantiate();
+    world.RunFrames(1);
+  }
+  void TearDown() override { Resources::Remove(GameResources::TEMPLATE_NAME); }
+  /// A fresh controller, as the next menu scene would have.
+  QuickGameController* Again() {
+    quick = quick->gameObject().AddComponent<QuickGameController>();
+    quick->controller = controller;
+    quick->settings = {0, 1};
+    quick->levels = world.FindObjectOfType<QuickGameController>()->levels;
+    return quick;
+  }
+
+  World world;
+  Template holderTemplate{GameResources::TEMPLATE_NAME, [](GameObject& g) { g.AddComponent<GameResources>(); }};
+  GameController* controller = nullptr;
+  QuickGameController* quick = nullptr;
+  GameResources* holder = nullptr;
+};
+
+TEST_F(QuickGameTest, PointsPickTheLevelWithHalvesToEven) {
+  const std::pair<int, int> table[] = {{0, 0}, {2, 0}, {6, 2}, {8, 2}, {16, 4}};
+  for (auto [points, level] : table) {
+    holder->data.quickGame.points = points;
+    EXPECT_EQ(quick->LevelIndex(), level) << points << " points";
+  }
+}
+
+TEST_F(QuickGameTest, TheSetUpFollowsTheLevelAndNeverRepeatsTheLastSetting) {
+  ASSERT_NE(holder, nullptr);
+  holder->data.quickGame.points = 16;  // level 4: size 4, two enemies, difficulty 1
+  holder->data.quickGame.setting = 1;
+  quick->Init(2);
+  const Scenario::Config& c = holder->gameConfig;
+  EXPECT_EQ(c.mode, Scenario::Mode::Ranking);
+  EXPECT_EQ(c.setting, 0);
+  EXPECT_EQ(holder->data.quickGame.setting, 0);
+  EXPECT_EQ(c.size, 4);
+  EXPECT_EQ(c.difficulty, 1);
+  EXPECT_TRUE(c.pirates) << "difficulty 1 brings the pirates";
+  EXPECT_EQ(c.resources, 5000);
+  EXPECT_EQ(c.player.faction, 2);
+  EXPECT_EQ(c.player.technologies, std::vector<std::string>{"Tech2"});
+  ASSERT_EQ(c.enemies.size(), 2u);
+  EXPECT_NE(c.enemies[0].faction, c.enemies[1].faction);
+  for (const auto& e : c.enemies) {
+    EXPECT_NE(e.faction, 2);
+    EXPECT_EQ(e.resources, 100);
+    EXPECT_EQ(e.technologies, std::vector<std::string>{"Tech" + std::to_string(e.faction)});
+  }
+
+  // A second tap while the screen fades out changes nothing.
+  const std::string before = engine::json::ToJson(c);
+  holder->data.quickGame.points = 0;
+  quick->Init(1);
+  EXPECT_EQ(engine::json::ToJson(holder->gameConfig), before);
+
+  // The next quick game takes the other setting; level 0 has no pirates.
+  Again()->Init(1);
+  EXPECT_EQ(holder->gameConfig.setting, 1);
+  EXPECT_EQ(holder->gameConfig.difficulty, 0);
+  EXPECT_FALSE(holder->gameConfig.pirates);
+  EXPECT_EQ(holder->gameConfig.enemies.size(), 1u);
+}
+
+TEST(GameModesTest, TheAuthoredFileLoadsAndBadLevelsAreRefusedByName) {
+  std::string error;
+  GameModesData data;
+  std::string text;
+  ASSERT_TRUE(json::ReadTextFile(content::GameFolder() / "game_modes.json", 65536, text, &error)) << error;
+  ASSERT_TRUE(ParseGameModes(text, "game_modes.json", data, &error)) << error;
+  EXPECT_EQ(data.quickGame.levels.size(), 5u);
+  EXPECT_EQ(data.quickGame.settings, (std::vector<int>{0, 1, 2}));
+  struct Case {
+    const char *from, *to, *field;
+  } cases[] = {{"\"participants\": [2, 3]", "\"participants\": [2, 4]", "quickGame.levels[4].participants[1]"},
+               {"\"sizes\": [0]", "\"sizes\": []", "quickGame.levels[0].sizes"},
+               {"\"settings\": [0, 1, 2]", "\"settings\": [1]", "quickGame.settings"}};
+  for (const Case& c : cases) {
+    std::string bad = text;
+    bad.replace(bad.find(c.from), std::string(c.from).size(), c.to);
+    GameModesData out;
+    EXPECT_FALSE(ParseGameModes(bad, "game_modes.json", out, &error)) << c.to;
+    EXPECT_NE(error.find(c.field), std::string::npos) << error;
+  }
+}
+
+TEST_F(MainMenuTest, AQuickGameFromTheMenuIsPlayedAndTheMenuComesBackWithTheRecordSaved) {
+  world.LoadSceneNow("Boot");
+  gestures::Driver driver(world, gestures::Mode::Mouse);
+  for (int i = 0; i < 120 && world.activeSceneName() != "Main"; ++i) driver.Frame();
+  ASSERT_EQ(world.activeSceneName(), "Main");
+  driver.Wait(1);
+  ASSERT_EQ(MenuState(), "MainScreen");
+  GameResources* holder = GameResources::Find();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_FALSE(holder->data.tutorialCompleted);
+
+  driver.Tap(*world.FindObjectOfType<MainScreen>()->quickGameButton);
+  ASSERT_EQ(MenuState(), "ConfirmDialog") << "the first quick game offers the tutorial";
+  EXPECT_EQ(dialog()->headerLabel->text(), Localizator::GetTextByTag("Tutorial"));
+  driver.Wait(0.5f);
+  driver.Tap(*dialog()->cancelButton);
+  EXPECT_TRUE(holder->data.tutorialCompleted);
+  EXPECT_EQ(MenuState(), "LoadingScreen");
+  EXPECT_EQ(world.activeSceneName(), "Main") << "the scene changes once the loading screen covers the view";
+  const int selected = holder->data.selectedFaction;
+  for (int i = 0; i < 60 && world.activeSceneName() != "Map"; ++i) driver.Frame();
+  ASSERT_EQ(world.activeSceneName(), "Map");
+
+  const Scenario::Config& c = holder->gameConfig;
+  EXPECT_EQ(c.mode, Scenario::Mode::Ranking);
+  EXPECT_EQ(c.player.faction, selected);
+  EXPECT_EQ(c.size, 0) << "no points: the lowest level";
+  EXPECT_EQ(c.enemies.size(), 1u);
+  EXPECT_NE(c.setting, 0) << "never the stored setting";
+  EXPECT_EQ(holder->data.quickGame.setting, c.setting);
+  auto* player = world.FindObjectOfType<PlayerController>();
+  ASSERT_NE(player, nullptr);
+  for (int i = 0; i < 60 && !(player->faction() && player->hud()); ++i) driver.Frame();
+  ASSERT_NE(player->hud(), nullptr);
+  EXPECT_EQ(player->faction()->id, selected) << "the battle fields the handed configuration";
+  driver.Wait(1);
+
+  // Surrender from the pause menu; the statistics; continue.
+  HUD& hud = *player->hud();
+  driver.Tap(*hud.menuButton);
+  driver.Frame(10);
+  driver.Tap(*dynamic_cast<PauseMenuScreen*>(hud.menuScreen.get())->surrenderButton);
+  driver.Wait(3);
+  auto* statistics = dynamic_cast<StatisticsScreen*>(hud.statisticsScreen.get());
+  ASSERT_NE(statistics, nullptr);
+  ASSERT_TRUE(statistics->show());
+  driver.Wait(0.5f);
+  driver.Tap(*statistics->continueButton);
+  for (int i = 0; i < 60 && world.activeSceneName() != "Main"; ++i) driver.Frame();
+  ASSERT_EQ(world.activeSceneName(), "Main");
+  driver.Wait(1);
+  EXPECT_EQ(MenuState(), "MainScreen");
+  EXPECT_EQ(Time::timeScale(), 1) << "the battle ended paused; the menu runs";
+  EXPECT_EQ(GameResources::Find(), holder) << "the holder lives on";
+  EXPECT_EQ(holder->data.statistics.games, 1);
+  EXPECT_EQ(holder->data.statistics.winsInRow, 0);
+  EXPECT_EQ(Prefs::GetString(GameResources::DATA_KEY, ""), holder->data.Save()) << "saved right after the battle";
+}
+
+}  // namespace
