@@ -21,6 +21,7 @@
 #include "engine/render/render_backend.h"
 #include "foundation/SceneResources.h"
 #include "game/Battlefield.h"
+#include "game/InterfaceSounds.h"
 #include "map/FogOfWarController.h"
 #include "map/Map.h"
 #include "player/DynamicCamera.h"
@@ -54,6 +55,8 @@ void BuildBattleScene(engine::World& world) {
   // The HUD carries it; a battle with a human player is the same drawn or headless.
   UIManager* ui = content::ui::BuildInterfaceRoot(world);
   const content::ui::BattleInterface hud = content::ui::BuildBattleInterface(&ui->transform());
+  // The HUD's clicks and screens are heard; sounds never reach the battle.
+  InterfaceSounds::Build(ui->transform());
 
   world.CreateObject("CameraBorder")->AddComponent<CameraBorder>();
   auto* camera = world.CreateObject("DynamicCamera")->AddComponent<DynamicCamera>();
