@@ -43,6 +43,8 @@ class ConfirmDialog : public UIScreen {
   engine::Ref<MeshEditor> backgroundEditor;
   Border backgroundBorder;
   engine::Ref<UIMessageView> messageView;
+  /// Longer messages are broken at spaces into lines of at most this many characters.
+  int maxLineLength = 44;
 
   /// Lays the dialog out around the message and shows it; the callbacks stay until the next Show.
   /// The dialog does not hide itself: each callback shows the next screen.

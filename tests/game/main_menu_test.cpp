@@ -137,17 +137,25 @@ TEST_F(MainMenuTest, TheDialogIsSizedToItsMessage) {
   ConfirmDialog* d = dialog();
   d->Show("Short", "Yes?", nullptr, nullptr);
   const Vector2 small = d->backgroundEditor->size();
-  d->Show("Long", "A much longer question that takes\nmore than one line to ask", nullptr, nullptr);
+  d->Show("Long", "A much longer question that takes a good deal of room\nand more than one line to ask",
+          nullptr, nullptr);
   const Vector2 large = d->backgroundEditor->size();
   EXPECT_GT(large.x, small.x);
   EXPECT_GT(large.y, small.y);
-  EXPECT_GE(small.x, d->backgroundBorder.side);
+  EXPECT_GE(small.x, 2 * (d->backgroundBorder.buttonsOffset.x + d->confirmButton->size.x / 2))
+      << "never narrower than its buttons";
   EXPECT_GE(small.y, d->backgroundBorder.top + d->backgroundBorder.bottom);
   // The buttons sit inside the bottom margin, either side of the middle.
   const float bottom = -large.y / 2;
   EXPECT_GT(d->confirmButton->transform().localPosition().y, bottom);
   EXPECT_LT(d->confirmButton->transform().localPosition().y, bottom + d->backgroundBorder.bottom);
   EXPECT_EQ(d->cancelButton->transform().localPosition().x, -d->confirmButton->transform().localPosition().x);
+
+  // A long message is broken at spaces, counting letters rather than bytes.
+  d->maxLineLength = 20;
+  d->Show("Long", "Впервые на фронте? Короткий учебный бой покажет, как строить базу", nullptr, nullptr);
+  const std::string shown = d->messageView->textView->text();
+  EXPECT_EQ(shown, "Впервые на фронте?\nКороткий учебный бой\nпокажет, как строить\nбазу");
 }
 
 TEST(LoadingScreenTest, ACallbackRunsOnceWhenTheScreenCoversTheViewAndASecondIsDropped) {
