@@ -350,3 +350,36 @@ TEST_F(MainMenuTest, AQuickGameFromTheMenuIsPlayedAndTheMenuComesBackWithTheReco
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, AcceptingTheTutorialOfferCarriesTheRankingModeAndTheOfferStays) {
+  world.LoadSceneNow("Main");
+  gestures::Driver driver(world, gestures::Mode::Mouse);
+  driver.Wait(1);
+  GameResources* holder = GameResources::Find();
+  ASSERT_NE(holder, nullptr);
+  driver.Tap(*world.FindObjectOfType<MainScreen>()->quickGameButton);
+  ASSERT_EQ(MenuState(), "ConfirmDialog");
+  driver.Wait(0.5f);
+  driver.Tap(*dialog()->confirmButton);
+  driver.Tap(*dialog()->confirmButton);  // a second tap while the dialog fades out
+  for (int i = 0; i < 60 && world.activeSceneName() == "Main"; ++i) driver.Frame();
+  EXPECT_EQ(world.activeSceneName(), "Tutorial");
+  const Scenario::Config& c = holder->gameConfig;
+  EXPECT_EQ(c.mode, Scenario::Mode::Ranking) << "so that the menu comes back to the main screen";
+  EXPECT_EQ(c.player.resources, 150);
+  EXPECT_TRUE(c.player.technologies.empty());
+  EXPECT_TRUE(c.enemies.empty());
+  EXPECT_FALSE(c.pirates);
+  // Until the training battle exists the scene goes straight back, as after a tutorial not won.
+  for (int i = 0; i < 30 && world.activeSceneName() != "Main"; ++i) driver.Frame();
+  ASSERT_EQ(world.activeSceneName(), "Main");
+  driver.Wait(1);
+  EXPECT_EQ(MenuState(), "MainScreen");
+  EXPECT_FALSE(holder->data.tutorialCompleted);
+  driver.Tap(*world.FindObjectOfType<MainScreen>()->quickGameButton);
+  EXPECT_EQ(MenuState(), "ConfirmDialog") << "the offer comes again";
+}
+
+}  // namespace
