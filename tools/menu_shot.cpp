@@ -1,7 +1,7 @@
-// The menu scene as a picture: the main screen, the quit dialog or the tutorial offer, in
-// one of the game's languages, drawn offscreen.
+// The menu scene as a picture: the main screen, the quit dialog, the tutorial offer or the
+// custom game's choices, in one of the game's languages, drawn offscreen.
 //
-//   menu-shot --screen main|quit|tutorial --out FILE.png [--language ID] [--width W] [--height H]
+//   menu-shot --screen main|quit|tutorial|custom --out FILE.png [--language ID] [--width W] [--height H]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/render/render_backend.h"
 #include "game/GameController.h"
+#include "game/MenuScreens.h"
 #include "game/Scenes.h"
 #include "game/ServiceTemplates.h"
 #include "offscreen.h"
@@ -26,9 +27,9 @@ int main(int argc, char** argv) {
     else if (a == "--height" && i + 1 < argc) height = std::atoi(argv[++i]);
     else out.clear(), i = argc;
   }
-  const bool known = screenName == "main" || screenName == "quit" || screenName == "tutorial";
+  const bool known = screenName == "main" || screenName == "quit" || screenName == "tutorial" || screenName == "custom";
   if (out.empty() || !known || width < 16 || height < 16 || width > 8192 || height > 8192) {
-    std::fprintf(stderr, "usage: menu-shot --screen main|quit|tutorial --out FILE.png [--language ID] [--width W] [--height H]\n");
+    std::fprintf(stderr, "usage: menu-shot --screen main|quit|tutorial|custom --out FILE.png [--language ID] [--width W] [--height H]\n");
     return 2;
   }
   ServiceTemplates::Register(content::GameFolder());
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     if (auto* controller = world.FindObjectOfType<GameController>()) {
       if (screenName == "quit") controller->ShowQuitDialog();
       if (screenName == "tutorial") controller->OnQuickGameButton();  // a first run's offer
+      if (screenName == "custom")
+        if (auto* screen = world.FindObjectOfType<MainScreen>()) screen->onCustomGameButtonClicked(screen);
     }
     for (int i = 0; i < 30; ++i) world.Frame();
     written = engine::RenderSystem::CaptureScreenshot(out);

@@ -102,3 +102,39 @@ void ConfirmDialog::Close() {
   UIScreen::Close();
   if (cancelCallback_) cancelCallback_(this);
 }
+
+// --- CustomGameScreen ---
+
+void CustomGameScreen::Start() {
+  UIScreen::Start();
+  if (UIButton* b = closeButton.get()) b->onClicked.Add(this, [this](UIButton*) { Close(); });
+  if (UIButton* b = startButton.get()) b->onClicked.Add(this, [this](UIButton*) { onStartButtonClicked(this); });
+  if (UIButton* b = leftButton.get()) b->onClicked.Add(this, [this](UIButton*) { onPlanetUpdated(this, -1); });
+  if (UIButton* b = rightButton.get()) b->onClicked.Add(this, [this](UIButton*) { onPlanetUpdated(this, 1); });
+  auto tabs = [this](engine::Ref<UITabPanel>& panel, engine::Event<CustomGameScreen*, int>& event) {
+    if (UITabPanel* p = panel.get())
+      p->onTabClicked.Add(this, [this, &event](UITabPanel* clicked, int index) {
+        clicked->SetSelect(index);
+        event(this, index);
+      });
+  };
+  tabs(corporationTabPanel, onCorpotarionUpdated);
+  tabs(modeTabPanel, onModeUpdated);
+  tabs(difficultyTabPanel, onDifficultyUpdated);
+}
+
+void CustomGameScreen::Show(int player, int mode, int difficulty, int setting, int size) {
+  if (UITabPanel* p = corporationTabPanel.get()) p->SetSelect(player);
+  if (UITabPanel* p = modeTabPanel.get()) p->SetSelect(mode);
+  if (UITabPanel* p = difficultyTabPanel.get()) p->SetSelect(difficulty);
+  SetPlanet(setting, size);
+  UIScreen::Show();
+}
+
+void CustomGameScreen::SetPlanet(int setting, int size) {
+  auto tag = [](const std::vector<std::string>& tags, int i) {
+    return i >= 0 && i < static_cast<int>(tags.size()) ? tags[static_cast<size_t>(i)] : std::string();
+  };
+  if (UIParamField* f = planetTypeParam.get()) f->SetValue(tag(typesTags, setting));
+  if (UIParamField* f = planetSizeParam.get()) f->SetValue(tag(sizeTags, size));
+}

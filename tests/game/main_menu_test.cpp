@@ -383,3 +383,69 @@ TEST_F(MainMenuTest, AcceptingTheTutorialOfferCarriesTheRankingModeAndTheOfferSt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, TheCustomGameHandsOverTheChosenTabsAndPlanet) {
+  struct Case {
+    int mode, difficulty;
+    size_t enemies;
+    Scenario::Mode battle;
+    bool pirates;
+  } cases[] = {{0, 0, 1, Scenario::Mode::Deathmatch, false},
+               {1, 1, 2, Scenario::Mode::Deathmatch, true},
+               {2, 2, 2, Scenario::Mode::Survival, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode tab " + std::to_string(c.mode));
+    world.LoadSceneNow("Main");
+    gestures::Driver driver(world, gestures::Mode::Mouse);
+    driver.Wait(1);
+    driver.Tap(*world.FindObjectOfType<MainScreen>()->customGameButton);
+    ASSERT_EQ(MenuState(), "CustomGameScreen");
+    driver.Wait(0.5f);
+    auto* screen = world.FindObjectOfType<CustomGameScreen>();
+    driver.Tap(*screen->corporationTabPanel->tabButtons[1]);
+    driver.Tap(*screen->modeTabPanel->tabButtons[static_cast<size_t>(c.mode)]);
+    driver.Tap(*screen->difficultyTabPanel->tabButtons[static_cast<size_t>(c.difficulty)]);
+    EXPECT_EQ(screen->modeTabPanel->selectedTab, c.mode);
+    GameResources* holder = GameResources::Find();
+    holder->data.customGame.setting = 0;
+    holder->data.customGame.size = 0;
+    driver.Tap(*screen->leftButton);  // from type 0 small to the last type, large
+    EXPECT_EQ(holder->data.customGame.setting, 1);
+    EXPECT_EQ(holder->data.customGame.size, 2);
+    EXPECT_EQ(screen->planetSizeParam->valueLabel->text(), "Large");
+    driver.Tap(*screen->startButton);
+    driver.Tap(*screen->startButton);  // a second tap while the screen fades out
+    const Scenario::Config& config = holder->gameConfig;
+    EXPECT_EQ(config.player.faction, 1);
+    EXPECT_EQ(holder->data.selectedFaction, 1);
+    EXPECT_EQ(config.mode, c.battle);
+    EXPECT_EQ(config.enemies.size(), c.enemies);
+    for (const auto& e : config.enemies) EXPECT_NE(e.faction, 1);
+    EXPECT_EQ(config.difficulty, c.difficulty);
+    EXPECT_EQ(config.pirates, c.pirates);
+    EXPECT_EQ(config.setting, 1);
+    EXPECT_EQ(config.size, 2);
+    for (int i = 0; i < 60 && world.activeSceneName() != "Map"; ++i) driver.Frame();
+    EXPECT_EQ(world.activeSceneName(), "Map");
+  }
+}
+
+TEST_F(MainMenuTest, ClosingTheCustomGameGoesBackToTheMainScreen) {
+  world.LoadSceneNow("Main");
+  gestures::Driver driver(world, gestures::Mode::Mouse);
+  driver.Wait(1);
+  driver.Tap(*world.FindObjectOfType<MainScreen>()->customGameButton);
+  driver.Wait(0.5f);
+  GameResources* holder = GameResources::Find();
+  holder->data.customGame.setting = 1;
+  holder->data.customGame.size = 2;
+  driver.Tap(*world.FindObjectOfType<CustomGameScreen>()->rightButton);  // past the last: type 0 small
+  EXPECT_EQ(holder->data.customGame.setting, 0);
+  EXPECT_EQ(holder->data.customGame.size, 0);
+  driver.Key(KeyCode::Escape);
+  EXPECT_EQ(MenuState(), "MainScreen");
+}
+
+}  // namespace
