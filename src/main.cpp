@@ -224,9 +224,12 @@ int RunWindow(int64_t frames, int language) {
       RegisterScenes(world);
       world.LoadSceneNow("Boot");
       languageOk = ApplyLanguage(language);
-      // The menu has nothing to draw yet: a camera kept across scenes shows its clear colour.
+      // A camera kept across scenes carries the ears and clears the screen before every
+      // scene's own cameras draw; it draws nothing itself.
       engine::GameObject* camera = world.CreateObject("Main Camera");
-      camera->AddComponent<engine::Camera>();
+      auto* clear = camera->AddComponent<engine::Camera>();
+      clear->cullingMask = 0;
+      clear->depth = -100;
       camera->AddComponent<engine::AudioListener>();
       camera->DontDestroyOnLoad();
       if (languageOk) ran = engine::RunWindowed(world, *device, frames);

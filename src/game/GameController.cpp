@@ -23,6 +23,9 @@ void GameController::Start() {
     screen->SetVersion(gameVersion);
     screen->onMoreGameButtomClicked.Add(this, [this](MainScreen*) { OpenLink(moreGamesUrl, "more games"); });
     screen->onQuickGameButtomClicked.Add(this, [this](MainScreen*) { OnQuickGameButton(); });
+    screen->onCustomGameButtonClicked.Add(this, [this](MainScreen*) {
+      if (CustomGameController* custom = customGameController.get()) custom->Init([this] { ShowMainScreen(); });
+    });
     // The back key on the main screen asks before quitting.
     screen->onClosed.Add(this, [this](UIScreen*) { ShowQuitDialog(); });
   }

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 
 class ConfirmDialog;
+class CustomGameController;
 class GameResources;
 class MainScreen;
 class QuickGameController;
@@ -23,6 +24,7 @@ class GameController : public engine::Component {
 
   engine::Ref<MainScreen> mainScreen;
   engine::Ref<QuickGameController> quickGameController;
+  engine::Ref<CustomGameController> customGameController;
   engine::Ref<TutorialGameController> tutorialController;
   engine::Ref<ConfirmDialog> confirmDialog;
   /// The playable factions; a faction's id is its index, in the battle scene's order.

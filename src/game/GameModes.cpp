@@ -85,6 +85,74 @@ void QuickGameController::Init(int factionId) {
   LoadBattle(loadingScreen.get(), "Map");
 }
 
+void CustomGameController::Start() {
+  CustomGameScreen* screen = customGameScreen.get();
+  if (!screen) return;
+  screen->onClosed.Add(this, [this](UIScreen*) {
+    if (callback_) callback_();
+  });
+  screen->onCorpotarionUpdated.Add(this, [this](CustomGameScreen*, int index) {
+    if (controller) controller->SelectFaction(index, false);
+  });
+  auto data = [this]() -> GameResourcesData* {
+    GameResources* holder = controller ? controller->gameResources() : nullptr;
+    return holder ? &holder->data : nullptr;
+  };
+  screen->onDifficultyUpdated.Add(this, [data](CustomGameScreen*, int index) {
+    if (GameResourcesData* d = data()) d->customGame.difficulty = index;
+  });
+  screen->onModeUpdated.Add(this, [data](CustomGameScreen*, int index) {
+    if (GameResourcesData* d = data()) d->customGame.mode = index;
+  });
+  screen->onPlanetUpdated.Add(this, [this](CustomGameScreen*, int delta) { StepPlanet(delta); });
+  screen->onStartButtonClicked.Add(this, [this](CustomGameScreen*) { StartGame(); });
+}
+
+void CustomGameController::Init(std::function<void()> callback) {
+  callback_ = std::move(callback);
+  GameResources* holder = controller ? controller->gameResources() : nullptr;
+  if (!holder || !customGameScreen) return;
+  const GameResourcesData::CustomGame& c = holder->data.customGame;
+  customGameScreen->Show(c.corporation, c.mode, c.difficulty, c.setting, c.size);
+}
+
+void CustomGameController::StepPlanet(int delta) {
+  GameResources* holder = controller ? controller->gameResources() : nullptr;
+  if (!holder) return;
+  GameResourcesData::CustomGame& c = holder->data.customGame;
+  int size = c.size + delta;
+  int setting = c.setting;
+  if (size < 0) {
+    setting -= 1;
+    size = mapSizes - 1;
+    if (setting < 0) setting = mapTypes - 1;
+  } else if (size >= mapSizes) {
+    size = 0;
+    setting = setting + 1 >= mapTypes ? 0 : setting + 1;
+  }
+  c.size = size;
+  c.setting = setting;
+  if (CustomGameScreen* screen = customGameScreen.get()) screen->SetPlanet(setting, size);
+}
+
+void CustomGameController::StartGame() {
+  if (started_) return;
+  GameResources* holder = controller ? controller->gameResources() : nullptr;
+  if (!holder) return;
+  started_ = true;
+  const GameResourcesData::CustomGame& custom = holder->data.customGame;
+  Scenario::Config& config = holder->gameConfig;
+  config.player = {custom.corporation, startResources, controller->TechnologiesOf(custom.corporation)};
+  config.resources = maxResources;
+  config.setting = custom.setting;
+  config.size = custom.size;
+  config.mode = custom.mode == 2 ? Scenario::Mode::Survival : Scenario::Mode::Deathmatch;
+  config.difficulty = custom.difficulty;
+  config.pirates = config.difficulty >= minPiratesDifficulty;
+  config.enemies = DrawEnemies(*controller, custom.corporation, custom.mode == 0 ? 1 : 2, startResources);
+  LoadBattle(loadingScreen.get(), "Map");
+}
+
 void TutorialGameController::Init(int factionId, int mode) {
   if (started_) return;
   GameResources* holder = controller ? controller->gameResources() : nullptr;

@@ -9,6 +9,9 @@
 
 #include "engine/core/object.h"
 
+#include <functional>
+
+class CustomGameScreen;
 class GameController;
 class LoadingScreen;
 
@@ -46,6 +49,33 @@ class QuickGameController : public engine::Component {
   bool started() const { return started_; }
 
  private:
+  bool started_ = false;
+};
+
+class CustomGameController : public engine::Component {
+ public:
+  engine::Ref<GameController> controller;
+  engine::Ref<CustomGameScreen> customGameScreen;
+  engine::Ref<LoadingScreen> loadingScreen;
+  int mapSizes = 3;
+  int mapTypes = 2;
+  int startResources = 100;
+  int maxResources = 5000;
+  int minPiratesDifficulty = 1;
+
+  /// Shows the screen with the stored choices; the callback runs when the screen is closed.
+  void Init(std::function<void()> callback);
+  /// The planet one step on (delta -1 or +1): through the sizes, then on to the next type.
+  void StepPlanet(int delta);
+  /// Sets the battle up from the stored choices and loads it.
+  void StartGame();
+  bool started() const { return started_; }
+
+ protected:
+  void Start() override;
+
+ private:
+  std::function<void()> callback_;
   bool started_ = false;
 };
 

@@ -97,6 +97,30 @@ LoadingScreen* BuildLoadingScreen(engine::Transform* root, UIStatesController* s
   return loading;
 }
 
+CustomGameScreen* BuildCustomGameScreen(engine::Transform* root, UIStatesController* states,
+                                        const std::vector<const engine::Template*>& factions) {
+  auto* screen = Screen<CustomGameScreen>(root, "CustomGameScreen", states, 3);
+  engine::Transform* t = &screen->view->transform();
+  content::ui::AddPanel(t, "panel", {0, 0, 1}, {820, 560});
+  content::ui::AddLabel(t, "title", {0, 240, 0.5f}, Text("CustomGame"), 26, engine::TextAnchor::MiddleCenter,
+                        engine::TextAlignment::Center, kText);
+  std::vector<std::string> corporations;
+  for (const engine::Template* f : factions) corporations.push_back(f ? Text(f->name.c_str()) : std::string());
+  screen->corporationTabPanel = content::ui::MakeTabPanel(t, "Corporations", {0, 160, 0.5f}, {180, 50}, corporations);
+  screen->modeTabPanel = content::ui::MakeTabPanel(t, "Modes", {0, 80, 0.5f}, {240, 50},
+                                                   {Text("Duel"), Text("FreeForAll"), Text("Alliance")});
+  screen->difficultyTabPanel = content::ui::MakeTabPanel(t, "Difficulties", {0, 0, 0.5f}, {180, 50},
+                                                         {Text("Easy"), Text("Normal"), Text("Hard")});
+  screen->leftButton = content::ui::MakeTextButton(t, "Left", {-300, -90, 0.5f}, {60, 60}, "<");
+  screen->rightButton = content::ui::MakeTextButton(t, "Right", {300, -90, 0.5f}, {60, 60}, ">");
+  screen->planetTypeParam = content::ui::MakeParamField(t, "PlanetType", {0, -70, 0.5f}, 360, Text("Planet"), "", 18);
+  screen->planetSizeParam = content::ui::MakeParamField(t, "PlanetSize", {0, -110, 0.5f}, 360, Text("Size"), "", 18);
+  screen->closeButton = content::ui::MakeTextButton(t, "Close", {-150, -215, 0.5f}, {220, 56}, Text("Back"));
+  screen->startButton = content::ui::MakeTextButton(t, "Start", {150, -215, 0.5f}, {220, 56}, Text("Start"));
+  Finish(*screen);
+  return screen;
+}
+
 /// The corporations in the battle scene's order, with every technology of each one's tree.
 void FillFactions(GameController& controller) {
   const TechnologySet* set = content::Technologies();
@@ -131,7 +155,9 @@ void BuildMainScene(engine::World& world) {
   MainScreen* mainScreen = BuildMainScreen(root, states);
   ConfirmDialog* dialog = BuildConfirmDialog(root, states);
   LoadingScreen* loading = BuildLoadingScreen(root, states);
+  CustomGameScreen* custom = BuildCustomGameScreen(root, states, content::FactionTemplates());
   content::ui::AddState(*states, "None", {});
+  content::ui::AddState(*states, "CustomGameScreen", {custom});
   content::ui::AddState(*states, "MainScreen", {mainScreen});
   content::ui::AddState(*states, "ConfirmDialog", {dialog});
   content::ui::AddState(*states, "LoadingScreen", {loading});
@@ -152,6 +178,15 @@ void BuildMainScene(engine::World& world) {
   quick->settings = modes.quickGame.settings;
   quick->levels = modes.quickGame.levels;
   controller->quickGameController = quick;
+
+  auto* customGame = o->AddComponent<CustomGameController>();
+  customGame->controller = controller;
+  customGame->customGameScreen = custom;
+  customGame->loadingScreen = loading;
+  customGame->startResources = modes.quickGame.startResources;
+  customGame->maxResources = modes.quickGame.maxResources;
+  customGame->minPiratesDifficulty = modes.quickGame.minPiratesDifficulty;
+  controller->customGameController = customGame;
 
   auto* tutorial = o->AddComponent<TutorialGameController>();
   tutorial->controller = controller;

@@ -1,6 +1,45 @@
 #include "game/MenuScreens.h"
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+size_t Characters(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+/// The text broken at spaces into lines of at most width characters (UTF-8 aware); its own line
+/// breaks stay, and a word longer than a line stays whole.
+std::string Wrap(const std::string& text, size_t width) {
+  std::string out, line, word;
+  auto flushWord = [&] {
+    if (word.empty()) return;
+    if (!line.empty() && Characters(line) + 1 + Characters(word) > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ') {
+      flushWord();
+    } else if (c == '\n') {
+      flushWord();
+      out += line + "\n";
+      line.clear();
+    } else {
+      word += c;
+    }
+  }
+  flushWord();
+  return out + line;
+}
+
+}  // namespace
 
 // --- MainScreen ---
 
@@ -38,11 +77,14 @@ void ConfirmDialog::Show(const std::string& header, const std::string& text, Cal
   if (UIText* h = headerLabel.get()) h->SetText(header);
   engine::Vector2 area{};
   if (UIMessageView* m = messageView.get()) {
-    m->SetText(text);
+    m->SetText(Wrap(text, static_cast<size_t>(std::max(1, maxLineLength))));
     if (UIText* t = m->textView.get()) area = t->GetTextArea();
   }
   const Border& b = backgroundBorder;
-  const engine::Vector2 size{area.x + b.side, area.y + b.top + b.bottom};
+  // Never narrower than the two buttons side by side, however short the message.
+  float buttons = 0;
+  if (UIButton* c = confirmButton.get()) buttons = 2 * (b.buttonsOffset.x + c->size.x / 2) + b.side / 2;
+  const engine::Vector2 size{std::max(area.x + b.side, buttons), area.y + b.top + b.bottom};
   const engine::Vector2 half{size.x / 2, size.y / 2};
   if (MeshEditor* e = backgroundEditor.get()) e->SetSize(size);
   if (UIMessageView* m = messageView.get()) m->transform().SetLocalPosition({b.textOffset.x, b.textOffset.y, 0});
@@ -59,4 +101,40 @@ void ConfirmDialog::Show(const std::string& header, const std::string& text, Cal
 void ConfirmDialog::Close() {
   UIScreen::Close();
   if (cancelCallback_) cancelCallback_(this);
+}
+
+// --- CustomGameScreen ---
+
+void CustomGameScreen::Start() {
+  UIScreen::Start();
+  if (UIButton* b = closeButton.get()) b->onClicked.Add(this, [this](UIButton*) { Close(); });
+  if (UIButton* b = startButton.get()) b->onClicked.Add(this, [this](UIButton*) { onStartButtonClicked(this); });
+  if (UIButton* b = leftButton.get()) b->onClicked.Add(this, [this](UIButton*) { onPlanetUpdated(this, -1); });
+  if (UIButton* b = rightButton.get()) b->onClicked.Add(this, [this](UIButton*) { onPlanetUpdated(this, 1); });
+  auto tabs = [this](engine::Ref<UITabPanel>& panel, engine::Event<CustomGameScreen*, int>& event) {
+    if (UITabPanel* p = panel.get())
+      p->onTabClicked.Add(this, [this, &event](UITabPanel* clicked, int index) {
+        clicked->SetSelect(index);
+        event(this, index);
+      });
+  };
+  tabs(corporationTabPanel, onCorpotarionUpdated);
+  tabs(modeTabPanel, onModeUpdated);
+  tabs(difficultyTabPanel, onDifficultyUpdated);
+}
+
+void CustomGameScreen::Show(int player, int mode, int difficulty, int setting, int size) {
+  if (UITabPanel* p = corporationTabPanel.get()) p->SetSelect(player);
+  if (UITabPanel* p = modeTabPanel.get()) p->SetSelect(mode);
+  if (UITabPanel* p = difficultyTabPanel.get()) p->SetSelect(difficulty);
+  SetPlanet(setting, size);
+  UIScreen::Show();
+}
+
+void CustomGameScreen::SetPlanet(int setting, int size) {
+  auto tag = [](const std::vector<std::string>& tags, int i) {
+    return i >= 0 && i < static_cast<int>(tags.size()) ? tags[static_cast<size_t>(i)] : std::string();
+  };
+  if (UIParamField* f = planetTypeParam.get()) f->SetValue(tag(typesTags, setting));
+  if (UIParamField* f = planetSizeParam.get()) f->SetValue(tag(sizeTags, size));
 }

@@ -1,9 +1,11 @@
 // The menu scene's screens: the main screen with its four buttons and the
-// version, and the yes/no dialog whose background follows its message.
+// version, the yes/no dialog whose background follows its message, and the
+// custom game's choices.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "ui/LoadingScreen.h"
@@ -12,6 +14,7 @@
 #include "ui/UIController.h"
 #include "ui/UIPanels.h"
 #include "ui/UIView.h"
+#include "ui/UIWidgets.h"
 
 class MainScreen : public UIScreen {
  public:
@@ -43,6 +46,8 @@ class ConfirmDialog : public UIScreen {
   engine::Ref<MeshEditor> backgroundEditor;
   Border backgroundBorder;
   engine::Ref<UIMessageView> messageView;
+  /// Longer messages are broken at spaces into lines of at most this many characters.
+  int maxLineLength = 44;
 
   /// Lays the dialog out around the message and shows it; the callbacks stay until the next Show.
   /// The dialog does not hide itself: each callback shows the next screen.
@@ -58,4 +63,31 @@ class ConfirmDialog : public UIScreen {
 
  private:
   Callback confirmCallback_, cancelCallback_;
+};
+
+class UITabPanel;
+
+/// The custom game's choices: corporation, mode and difficulty tabs, and the planet stepped with
+/// the left and right buttons.
+class CustomGameScreen : public UIScreen {
+ public:
+  engine::Ref<UIButton> closeButton, startButton, leftButton, rightButton;
+  engine::Ref<UITabPanel> corporationTabPanel, modeTabPanel, difficultyTabPanel;
+  engine::Ref<UIParamField> planetTypeParam, planetSizeParam;
+  std::vector<std::string> sizeTags{"Small", "Medium", "Large"};
+  std::vector<std::string> typesTags{"Desert", "Barren", "Ice"};
+  engine::Event<CustomGameScreen*, int> onCorpotarionUpdated;
+  engine::Event<CustomGameScreen*, int> onModeUpdated;
+  engine::Event<CustomGameScreen*, int> onDifficultyUpdated;
+  engine::Event<CustomGameScreen*, int> onPlanetUpdated;
+  engine::Event<CustomGameScreen*> onStartButtonClicked;
+
+  /// Selects the three tabs, shows the planet and the screen.
+  void Show(int player, int mode, int difficulty, int setting, int size);
+  using UIScreen::Show;
+  /// Shows the planet's type and size names (the English words, as the preview names them).
+  void SetPlanet(int setting, int size);
+
+ protected:
+  void Start() override;
 };

@@ -137,17 +137,25 @@ TEST_F(MainMenuTest, TheDialogIsSizedToItsMessage) {
   ConfirmDialog* d = dialog();
   d->Show("Short", "Yes?", nullptr, nullptr);
   const Vector2 small = d->backgroundEditor->size();
-  d->Show("Long", "A much longer question that takes\nmore than one line to ask", nullptr, nullptr);
+  d->Show("Long", "A much longer question that takes a good deal of room\nand more than one line to ask",
+          nullptr, nullptr);
   const Vector2 large = d->backgroundEditor->size();
   EXPECT_GT(large.x, small.x);
   EXPECT_GT(large.y, small.y);
-  EXPECT_GE(small.x, d->backgroundBorder.side);
+  EXPECT_GE(small.x, 2 * (d->backgroundBorder.buttonsOffset.x + d->confirmButton->size.x / 2))
+      << "never narrower than its buttons";
   EXPECT_GE(small.y, d->backgroundBorder.top + d->backgroundBorder.bottom);
   // The buttons sit inside the bottom margin, either side of the middle.
   const float bottom = -large.y / 2;
   EXPECT_GT(d->confirmButton->transform().localPosition().y, bottom);
   EXPECT_LT(d->confirmButton->transform().localPosition().y, bottom + d->backgroundBorder.bottom);
   EXPECT_EQ(d->cancelButton->transform().localPosition().x, -d->confirmButton->transform().localPosition().x);
+
+  // A long message is broken at spaces, counting letters rather than bytes.
+  d->maxLineLength = 20;
+  d->Show("Long", "Впервые на фронте? Короткий учебный бой покажет, как строить базу", nullptr, nullptr);
+  const std::string shown = d->messageView->textView->text();
+  EXPECT_EQ(shown, "Впервые на фронте?\nКороткий учебный бой\nпокажет, как строить\nбазу");
 }
 
 TEST(LoadingScreenTest, ACallbackRunsOnceWhenTheScreenCoversTheViewAndASecondIsDropped) {
@@ -339,6 +347,105 @@ TEST_F(MainMenuTest, AQuickGameFromTheMenuIsPlayedAndTheMenuComesBackWithTheReco
   EXPECT_EQ(holder->data.statistics.games, 1);
   EXPECT_EQ(holder->data.statistics.winsInRow, 0);
   EXPECT_EQ(Prefs::GetString(GameResources::DATA_KEY, ""), holder->data.Save()) << "saved right after the battle";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, AcceptingTheTutorialOfferCarriesTheRankingModeAndTheOfferStays) {
+  world.LoadSceneNow("Main");
+  gestures::Driver driver(world, gestures::Mode::Mouse);
+  driver.Wait(1);
+  GameResources* holder = GameResources::Find();
+  ASSERT_NE(holder, nullptr);
+  driver.Tap(*world.FindObjectOfType<MainScreen>()->quickGameButton);
+  ASSERT_EQ(MenuState(), "ConfirmDialog");
+  driver.Wait(0.5f);
+  driver.Tap(*dialog()->confirmButton);
+  driver.Tap(*dialog()->confirmButton);  // a second tap while the dialog fades out
+  for (int i = 0; i < 60 && world.activeSceneName() == "Main"; ++i) driver.Frame();
+  EXPECT_EQ(world.activeSceneName(), "Tutorial");
+  const Scenario::Config& c = holder->gameConfig;
+  EXPECT_EQ(c.mode, Scenario::Mode::Ranking) << "so that the menu comes back to the main screen";
+  EXPECT_EQ(c.player.resources, 150);
+  EXPECT_TRUE(c.player.technologies.empty());
+  EXPECT_TRUE(c.enemies.empty());
+  EXPECT_FALSE(c.pirates);
+  // Until the training battle exists the scene goes straight back, as after a tutorial not won.
+  for (int i = 0; i < 30 && world.activeSceneName() != "Main"; ++i) driver.Frame();
+  ASSERT_EQ(world.activeSceneName(), "Main");
+  driver.Wait(1);
+  EXPECT_EQ(MenuState(), "MainScreen");
+  EXPECT_FALSE(holder->data.tutorialCompleted);
+  driver.Tap(*world.FindObjectOfType<MainScreen>()->quickGameButton);
+  EXPECT_EQ(MenuState(), "ConfirmDialog") << "the offer comes again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, TheCustomGameHandsOverTheChosenTabsAndPlanet) {
+  struct Case {
+    int mode, difficulty;
+    size_t enemies;
+    Scenario::Mode battle;
+    bool pirates;
+  } cases[] = {{0, 0, 1, Scenario::Mode::Deathmatch, false},
+               {1, 1, 2, Scenario::Mode::Deathmatch, true},
+               {2, 2, 2, Scenario::Mode::Survival, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode tab " + std::to_string(c.mode));
+    world.LoadSceneNow("Main");
+    gestures::Driver driver(world, gestures::Mode::Mouse);
+    driver.Wait(1);
+    driver.Tap(*world.FindObjectOfType<MainScreen>()->customGameButton);
+    ASSERT_EQ(MenuState(), "CustomGameScreen");
+    driver.Wait(0.5f);
+    auto* screen = world.FindObjectOfType<CustomGameScreen>();
+    driver.Tap(*screen->corporationTabPanel->tabButtons[1]);
+    driver.Tap(*screen->modeTabPanel->tabButtons[static_cast<size_t>(c.mode)]);
+    driver.Tap(*screen->difficultyTabPanel->tabButtons[static_cast<size_t>(c.difficulty)]);
+    EXPECT_EQ(screen->modeTabPanel->selectedTab, c.mode);
+    GameResources* holder = GameResources::Find();
+    holder->data.customGame.setting = 0;
+    holder->data.customGame.size = 0;
+    driver.Tap(*screen->leftButton);  // from type 0 small to the last type, large
+    EXPECT_EQ(holder->data.customGame.setting, 1);
+    EXPECT_EQ(holder->data.customGame.size, 2);
+    EXPECT_EQ(screen->planetSizeParam->valueLabel->text(), "Large");
+    driver.Tap(*screen->startButton);
+    driver.Tap(*screen->startButton);  // a second tap while the screen fades out
+    const Scenario::Config& config = holder->gameConfig;
+    EXPECT_EQ(config.player.faction, 1);
+    EXPECT_EQ(holder->data.selectedFaction, 1);
+    EXPECT_EQ(config.mode, c.battle);
+    EXPECT_EQ(config.enemies.size(), c.enemies);
+    for (const auto& e : config.enemies) EXPECT_NE(e.faction, 1);
+    EXPECT_EQ(config.difficulty, c.difficulty);
+    EXPECT_EQ(config.pirates, c.pirates);
+    EXPECT_EQ(config.setting, 1);
+    EXPECT_EQ(config.size, 2);
+    for (int i = 0; i < 60 && world.activeSceneName() != "Map"; ++i) driver.Frame();
+    EXPECT_EQ(world.activeSceneName(), "Map");
+  }
+}
+
+TEST_F(MainMenuTest, ClosingTheCustomGameGoesBackToTheMainScreen) {
+  world.LoadSceneNow("Main");
+  gestures::Driver driver(world, gestures::Mode::Mouse);
+  driver.Wait(1);
+  driver.Tap(*world.FindObjectOfType<MainScreen>()->customGameButton);
+  driver.Wait(0.5f);
+  GameResources* holder = GameResources::Find();
+  holder->data.customGame.setting = 1;
+  holder->data.customGame.size = 2;
+  driver.Tap(*world.FindObjectOfType<CustomGameScreen>()->rightButton);  // past the last: type 0 small
+  EXPECT_EQ(holder->data.customGame.setting, 0);
+  EXPECT_EQ(holder->data.customGame.size, 0);
+  driver.Key(KeyCode::Escape);
+  EXPECT_EQ(MenuState(), "MainScreen");
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// The menu scene as a picture: the main screen, the quit dialog, the tutorial offer or the
+// custom game's choices, in one of the game's languages, drawn offscreen.
+//
+//   menu-shot --screen main|quit|tutorial|custom --out FILE.png [--language ID] [--width W] [--height H]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "content/content_paths.h"
+#include "engine/core/random.h"
+#include "engine/render/render_backend.h"
+#include "game/GameController.h"
+#include "game/MenuScreens.h"
+#include "game/Scenes.h"
+#include "game/ServiceTemplates.h"
+#include "offscreen.h"
+
+int main(int argc, char** argv) {
+  std::string screenName = "main", out;
+  int width = 1280, height = 720, language = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--screen" && i + 1 < argc) screenName = argv[++i];
+    else if (a == "--out" && i + 1 < argc) out = argv[++i];
+    else if (a == "--language" && i + 1 < argc) language = std::atoi(argv[++i]);
+    else if (a == "--width" && i + 1 < argc) width = std::atoi(argv[++i]);
+    else if (a == "--height" && i + 1 < argc) height = std::atoi(argv[++i]);
+    else out.clear(), i = argc;
+  }
+  const bool known = screenName == "main" || screenName == "quit" || screenName == "tutorial" || screenName == "custom";
+  if (out.empty() || !known || width < 16 || height < 16 || width > 8192 || height > 8192) {
+    std::fprintf(stderr, "usage: menu-shot --screen main|quit|tutorial|custom --out FILE.png [--language ID] [--width W] [--height H]\n");
+    return 2;
+  }
+  ServiceTemplates::Register(content::GameFolder());
+  tools::Offscreen offscreen;
+  if (!offscreen.Open("menu-shot", width, height)) return 1;
+  engine::Screen::SetSafeArea({0, 0, static_cast<float>(width), static_cast<float>(height)});
+  bool written = false;
+  {
+    engine::World world;
+    engine::RenderSystem render;
+    world.AddSystem(&render);
+    engine::Random::InitState(3);
+    RegisterScenes(world);
+    // The language is chosen before the menu writes its texts.
+    std::string error;
+    if (!ServiceTemplates::UseLanguageForThisRun(language, &error)) {
+      std::fprintf(stderr, "menu-shot: %s\n", error.c_str());
+      world.RemoveSystem(&render);
+      return 2;
+    }
+    world.LoadSceneNow("Main");
+    for (int i = 0; i < 45; ++i) world.Frame();
+    if (auto* controller = world.FindObjectOfType<GameController>()) {
+      if (screenName == "quit") controller->ShowQuitDialog();
+      if (screenName == "tutorial") controller->OnQuickGameButton();  // a first run's offer
+      if (screenName == "custom")
+        if (auto* screen = world.FindObjectOfType<MainScreen>()) screen->onCustomGameButtonClicked(screen);
+    }
+    for (int i = 0; i < 30; ++i) world.Frame();
+    written = engine::RenderSystem::CaptureScreenshot(out);
+    world.RemoveSystem(&render);
+  }
+  if (!written) {
+    std::fprintf(stderr, "menu-shot: %s was not written\n", out.c_str());
+    return 1;
+  }
+  std::printf("menu-shot: wrote %s\n", out.c_str());
+  return 0;
+}
