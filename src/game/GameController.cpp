@@ -23,6 +23,7 @@ void GameController::Start() {
     screen->SetVersion(gameVersion);
     screen->onMoreGameButtomClicked.Add(this, [this](MainScreen*) { OpenLink(moreGamesUrl, "more games"); });
     screen->onQuickGameButtomClicked.Add(this, [this](MainScreen*) { OnQuickGameButton(); });
+    screen->onDominationGameButtomClicked.Add(this, [this](MainScreen*) { OnDominationButton(); });
     screen->onCustomGameButtonClicked.Add(this, [this](MainScreen*) {
       if (CustomGameController* custom = customGameController.get()) custom->Init([this] { ShowMainScreen(); });
     });
@@ -121,4 +122,19 @@ void GameController::OpenLink(const std::string& url, const char* what) {
     return;
   }
   engine::Application::OpenURL(url);
+}
+
+void GameController::ExtendDominationGames() {
+  GameResources* holder = gameResources_.get();
+  if (!holder) return;
+  std::vector<GameResourcesData::DominationGame>& games = holder->data.dominationGames;
+  for (int id = static_cast<int>(games.size()); id < static_cast<int>(factions.size()); ++id)
+    games.emplace_back(id, GetEnemies(id));
+}
+
+void GameController::OnDominationButton() {
+  ExtendDominationGames();
+  // The corporation choice and the campaign's screens come with the campaign's interface.
+  engine::Log::Info("GameController: the campaign's screens are not there yet; the campaign button only readies "
+                    "the campaigns");
 }

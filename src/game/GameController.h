@@ -49,6 +49,11 @@ class GameController : public engine::Component {
   /// The quick-game button: the tutorial offer the first time, else the quick game.
   void OnQuickGameButton();
   void ShowQuitDialog();
+  /// The campaign button: one campaign per faction, then the corporation choice.
+  void OnDominationButton();
+  /// One stored campaign per faction: the stored ones are kept and the missing ones appended in
+  /// faction order, so a faction added by an update drops no campaign.
+  void ExtendDominationGames();
   void ShowMainScreen();
   /// Opens a store link through the engine; an empty one does nothing and is logged.
   static void OpenLink(const std::string& url, const char* what);

@@ -449,3 +449,28 @@ TEST_F(MainMenuTest, ClosingTheCustomGameGoesBackToTheMainScreen) {
 }
 
 }  // namespace
+
+
+namespace {
+
+TEST_F(MainMenuTest, TheCampaignButtonKeepsStoredCampaignsAndAddsOnePerNewFaction) {
+  GameResourcesData data;
+  data.tutorialCompleted = true;
+  data.dominationGames.emplace_back(0, std::vector<int>{1, 2});
+  data.dominationGames.emplace_back(1, std::vector<int>{0, 2});
+  data.dominationGames[1].turn = 3;  // a campaign under way, from before the last factions came
+  OpenMenuWith(data);
+  world.FindObjectOfType<MainScreen>()->dominationButton->onClicked(
+      world.FindObjectOfType<MainScreen>()->dominationButton.get());
+  const auto& games = GameResources::Find()->data.dominationGames;
+  ASSERT_EQ(games.size(), 4u);
+  EXPECT_EQ(games[1].turn, 3) << "the campaign under way is kept";
+  EXPECT_EQ(games[1].enemies.size(), 2u);
+  for (int id : {2, 3}) {
+    EXPECT_EQ(games[static_cast<size_t>(id)].player.faction, id);
+    ASSERT_EQ(games[static_cast<size_t>(id)].enemies.size(), 3u);
+    for (const auto& e : games[static_cast<size_t>(id)].enemies) EXPECT_NE(e.faction, id);
+  }
+}
+
+}  // namespace
