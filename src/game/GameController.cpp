@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "foundation/Game.h"
 #include "game/GameModes.h"
+#include "game/MainSceneView.h"
 #include "game/MenuScreens.h"
 #include "game/services/GameResources.h"
 #include "game/services/Localizator.h"
@@ -44,6 +45,7 @@ void GameController::Start() {
     return;
   }
   SelectFaction(holder->data.selectedFaction, true);
+  if (MainSceneView* view = mainSceneView.get()) view->SetViewpoint(MAIN_VIEWPOINT);
 
   const GameResourcesData& data = holder->data;
   if (!data.appRateCompleted && data.statistics.winsInRow != 0 && data.statistics.games >= RATE_GAMES_COUNT &&
@@ -71,6 +73,7 @@ void GameController::SelectFaction(int id, bool forced) {
   GameResources* holder = gameResources_.get();
   if (!holder || id < 0 || id >= static_cast<int>(factions.size())) return;
   if (!forced && id == holder->data.selectedFaction) return;
+  if (MainSceneView* view = mainSceneView.get()) view->SetFaction(id);
   holder->data.selectedFaction = id;
   holder->data.customGame.corporation = id;
 }

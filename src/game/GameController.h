@@ -13,6 +13,7 @@ class ConfirmDialog;
 class CustomGameController;
 class GameResources;
 class MainScreen;
+class MainSceneView;
 class QuickGameController;
 class SoundManager;
 class TutorialGameController;
@@ -27,6 +28,7 @@ class GameController : public engine::Component {
   engine::Ref<CustomGameController> customGameController;
   engine::Ref<TutorialGameController> tutorialController;
   engine::Ref<ConfirmDialog> confirmDialog;
+  engine::Ref<MainSceneView> mainSceneView;
   /// The playable factions; a faction's id is its index, in the battle scene's order.
   std::vector<const engine::Template*> factions;
   /// Every technology name of each faction's tree, by faction id.

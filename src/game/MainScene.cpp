@@ -3,6 +3,8 @@
 #include "battle/technology/TechnologySet.h"
 #include "battle/technology/TechnologyTree.h"
 #include "content/battle/FactionTemplates.h"
+#include "content/models/faction_colors.h"
+#include "content/models/model_kit.h"
 #include "content/ui/ButtonLooks.h"
 #include "content/ui/InterfaceRoot.h"
 #include "content/ui/ScreenBuilder.h"
@@ -12,6 +14,10 @@
 #include "foundation/Game.h"
 #include "game/GameController.h"
 #include "game/GameModes.h"
+#include "game/MainSceneView.h"
+#include "campaign/SpaceCamera.h"
+#include "game/InterfaceSounds.h"
+#include "engine/core/random.h"
 #include "game/MenuScreens.h"
 #include "game/services/Localizator.h"
 #include "ui/UILayer.h"
@@ -134,6 +140,91 @@ void FillFactions(GameController& controller) {
   }
 }
 
+/// A small low-poly spaceship, nose along +x: a bevelled hull, swept wings, a
+/// glass canopy and two engines with glowing nozzles; the hull and wings take
+/// the owner's colour.
+std::shared_ptr<engine::Mesh> SpaceshipMesh() {
+  using namespace content::models;
+  content::models::MeshBuilder b;
+  b.Bevel({0, 0, 0}, {3.2f, 0.7f, 1.1f}, 0.2f, Paint::Team());
+  b.Box({1.9f, 0, 0}, {0.8f, 0.45f, 0.7f}, Paint::Team(0.8f));
+  b.Box({0.6f, 0.45f, 0}, {0.9f, 0.3f, 0.6f}, Paint::Glass());
+  for (float side : {-1.0f, 1.0f}) {
+    b.Polygon({{0.6f, 0, side * 0.55f}, {-1.3f, 0, side * 2.4f}, {-1.6f, 0, side * 2.4f}, {-1.4f, 0, side * 0.55f}},
+              {0, 1, 0}, Paint::Team(0.9f));
+    b.Polygon({{0.6f, 0, side * 0.55f}, {-1.4f, 0, side * 0.55f}, {-1.6f, 0, side * 2.4f}, {-1.3f, 0, side * 2.4f}},
+              {0, -1, 0}, Paint::Team(0.6f));
+    b.Push({-1.6f, 0, side * 0.45f}, {0, 0, 90});
+    b.Cylinder({0, 0, 0}, 0.3f, 0.6f, 8, Paint::DarkMetal());
+    b.Cylinder({0, 0.6f, 0}, 0.22f, 0.05f, 8, Paint::Light());
+    b.Pop();
+  }
+  return b.Finish("Spaceship");
+}
+
+/// Stars on a far plane behind the ship, scattered by the presentation's own draws.
+std::shared_ptr<engine::Mesh> StarfieldMesh() {
+  content::models::MeshBuilder b;
+  engine::RandomGenerator& random = engine::Random::Visual();
+  for (int i = 0; i < 260; ++i) {
+    const float x = random.Range(-14.0f, 14.0f), y = random.Range(-8.0f, 8.0f);
+    const float s = random.Range(0.02f, 0.07f);
+    b.Box({x, y, 0}, {s, s, s}, content::models::Paint::Light());
+  }
+  return b.Finish("Stars");
+}
+
+MainSceneView* BuildSpaceScene(engine::World& world) {
+  engine::GameObject* rigObject = world.CreateObject("SpaceCamera");
+  auto* rig = rigObject->AddComponent<SpaceCamera>();
+  engine::GameObject* cameraObject = world.CreateObject("MainCamera", &rigObject->transform());
+  cameraObject->transform().SetLocalPosition({0, 0, 0});
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 6;
+  camera->backgroundColor = {0.01f, 0.015f, 0.04f, 1};
+  camera->cullingMask = ~((1u << 30) | (1u << 31));
+  rig->spaceCamera = camera;
+  // The camera stands back from the scene's centre along the rig's -z.
+  engine::GameObject* eye = world.CreateObject("Eye", &rigObject->transform());
+  eye->transform().SetLocalPosition({0, 0, -30});
+  cameraObject->transform().SetParent(&eye->transform());
+  cameraObject->transform().SetLocalPosition({0, 0, 0});
+
+  const content::FactionColors& colors = content::FactionColors::Default();
+  engine::GameObject* stars = world.CreateObject("Stars");
+  stars->transform().SetPosition({0, 0, 40});
+  stars->AddComponent<engine::MeshFilter>()->sharedMesh = StarfieldMesh();
+  stars->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+      colors.Material(content::FactionColors::Role::Main, -1));
+
+  engine::GameObject* anchor = world.CreateObject("Spaceship");
+  anchor->transform().SetPosition({3.5f, -0.3f, 0});
+  anchor->transform().SetEulerAngles({-25, -35, 10});
+  engine::GameObject* ship = world.CreateObject("Hull", &anchor->transform());
+  ship->AddComponent<engine::MeshFilter>()->sharedMesh = SpaceshipMesh();
+  auto* renderer = ship->AddComponent<engine::MeshRenderer>();
+
+  engine::GameObject* sun = world.CreateObject("Sun");
+  sun->transform().SetEulerAngles({30, -50, 0});
+  auto* light = sun->AddComponent<engine::Light>();
+  light->color = {1, 0.97f, 0.92f, 1};
+  light->intensity = 0.9f;
+  engine::RenderSettings::SetAmbientLight({0.3f, 0.32f, 0.4f, 1});
+
+  auto* view = world.CreateObject("MainSceneView")->AddComponent<MainSceneView>();
+  view->spaceCamera = rig;
+  view->spaceshipRenderer = renderer;
+  view->spaceshipAnimation.transform = ship;
+  view->spaceshipAnimation.floatingVector = {0, 1, 0.3f};
+  view->spaceshipAnimation.floatingSpeed = 1.2f;
+  view->spaceshipAnimation.floatingRange = 0.15f;
+  view->materials = colors.Materials(content::FactionColors::Role::Main);
+  for (const auto& scheme : colors.schemes) view->colorSchemes.push_back(scheme.main);
+  view->viewpoints = {{{0, 0, 0}}, {{-60, 0, 0}}};
+  return view;
+}
+
 class TutorialPlaceholder : public engine::Component {
  protected:
   void Start() override { Game::LoadScene("Main"); }
@@ -142,10 +233,7 @@ class TutorialPlaceholder : public engine::Component {
 }  // namespace
 
 void BuildMainScene(engine::World& world) {
-  // The backdrop the space scene is drawn over.
-  auto* camera = world.CreateObject("MainCamera")->AddComponent<engine::Camera>();
-  camera->backgroundColor = {0.01f, 0.015f, 0.04f, 1};
-  camera->cullingMask = ~((1u << 30) | (1u << 31));
+  MainSceneView* spaceScene = BuildSpaceScene(world);
 
   UIManager* ui = content::ui::BuildInterfaceRoot(world);
   engine::Transform* root = &ui->transform();
@@ -161,11 +249,14 @@ void BuildMainScene(engine::World& world) {
   content::ui::AddState(*states, "MainScreen", {mainScreen});
   content::ui::AddState(*states, "ConfirmDialog", {dialog});
   content::ui::AddState(*states, "LoadingScreen", {loading});
+  // Every button, tab and screen of the menu sounds as the battle's do.
+  InterfaceSounds::Build(*root);
 
   engine::GameObject* o = world.CreateObject("GameController");
   auto* controller = o->AddComponent<GameController>();
   controller->mainScreen = mainScreen;
   controller->confirmDialog = dialog;
+  controller->mainSceneView = spaceScene;
   FillFactions(*controller);
 
   const GameModesData& modes = GameModes();

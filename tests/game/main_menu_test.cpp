@@ -20,6 +20,7 @@
 #include "foundation/Game.h"
 #include "game/GameController.h"
 #include "game/GameModes.h"
+#include "game/MainSceneView.h"
 #include "game/MenuScreens.h"
 #include "game/Scenes.h"
 #include "game/ServiceTemplates.h"
@@ -471,6 +472,25 @@ TEST_F(MainMenuTest, TheCampaignButtonKeepsStoredCampaignsAndAddsOnePerNewFactio
     ASSERT_EQ(games[static_cast<size_t>(id)].enemies.size(), 3u);
     for (const auto& e : games[static_cast<size_t>(id)].enemies) EXPECT_NE(e.faction, id);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, TheSpaceshipTakesTheSelectedCorporationsMaterial) {
+  GameResourcesData data;
+  data.selectedFaction = 2;
+  OpenMenuWith(data);
+  auto* view = world.FindObjectOfType<MainSceneView>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_GT(view->materials.size(), 3u);
+  EXPECT_EQ(view->spaceshipRenderer->sharedMaterial(), view->materials[2]);
+  controller()->SelectFaction(3, false);
+  EXPECT_EQ(view->spaceshipRenderer->sharedMaterial(), view->materials[3]);
+  EXPECT_EQ(GameResources::Find()->data.customGame.corporation, 3);
+  // The menu's viewpoint, at once.
+  EXPECT_LT(Quaternion::Angle(view->spaceCamera->transform().localRotation(), view->viewpoints[0].rotation()), 0.01f);
 }
 
 }  // namespace
