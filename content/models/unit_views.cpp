@@ -128,28 +128,6 @@ engine::Renderer* MainRenderer(GameObject& root, const std::vector<engine::Rende
   return all.empty() ? nullptr : all.front();
 }
 
-/// The atlas drawn after the fog and over the models: a bar at the edge of sight
-/// stays readable where it stands out over unexplored ground. Bars of units the
-/// fog hides are switched off, so this tells nothing the player has not seen.
-const std::shared_ptr<engine::Material>& BarMaterial() {
-  static const std::shared_ptr<engine::Material> m = [] {
-    auto material = std::make_shared<engine::Material>(*UIAtlas::Shared().material());
-    material->name = "UnitBars";
-    material->depthTest = false;
-    material->renderQueueOffset = 1100;  // after the fog of war (1000)
-    return material;
-  }();
-  return m;
-}
-
-engine::MeshRenderer* AtlasRenderer(GameObject& o) {
-  o.AddComponent<engine::MeshFilter>();
-  auto* r = o.AddComponent<engine::MeshRenderer>();
-  r->SetSharedMaterial(BarMaterial());
-  r->frustumCulled = false;  // the markers keep their build-time bounds
-  return r;
-}
-
 void BuildStatusBar(GameObject& g, bool dynamic) {
   auto* bar = g.AddComponent<UnitStatusBar>();
   bar->dynamic = dynamic;
@@ -159,7 +137,7 @@ void BuildStatusBar(GameObject& g, bool dynamic) {
 
   GameObject* selection = GameObject::Create("Selection", &view->transform());
   selection->SetActive(false);  // built at its first showing
-  bar->renderes.push_back(AtlasRenderer(*selection));
+  bar->renderes.push_back(content::AddOverFogAtlasRenderer(*selection));
   auto* cursor = selection->AddComponent<UICursor>();
   cursor->size = {kCornerSize, kCornerSize};
   cursor->area = {kMechFrame, kMechFrame};
@@ -170,7 +148,7 @@ void BuildStatusBar(GameObject& g, bool dynamic) {
   GameObject* health = GameObject::Create("Health", &view->transform());
   health->transform().SetLocalPosition(Vector3::up() * (kMechFrame * 0.5f + kHealthOffset));
   health->SetActive(false);  // shown once the unit is damaged
-  bar->renderes.push_back(AtlasRenderer(*health));
+  bar->renderes.push_back(content::AddOverFogAtlasRenderer(*health));
   auto* strip = health->AddComponent<MutablePlaneEditor>();
   strip->sizeSource = kHealthSize;
   strip->uvSource = UIAtlas::Shared().Get("bar_fill");
@@ -183,7 +161,7 @@ void BuildStatusBar(GameObject& g, bool dynamic) {
   // The strip's track, a little behind it as the bar faces the camera.
   GameObject* back = GameObject::Create("Back", &health->transform());
   back->transform().SetLocalPosition({0, 0, 0.01f});
-  bar->renderes.push_back(AtlasRenderer(*back));
+  bar->renderes.push_back(content::AddOverFogAtlasRenderer(*back));
   auto* track = back->AddComponent<PlaneEditor>();
   track->sizeSource = kHealthSize + Vector2{0.08f, 0.08f};
   track->uvSource = UIAtlas::Shared().Get("white");

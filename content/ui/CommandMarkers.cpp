@@ -96,30 +96,9 @@ constexpr float kCornerSize = 0.45f;  // each bracket's corner sprite, world uni
 const engine::Color kDefaultColor{1, 1, 1, 1};
 const engine::Color kTargetColor{1, 0.25f, 0.2f, 1};
 
-/// The atlas drawn after the fog of war and over the ground and the models, so that a bracket
-/// standing up from the ground shows whole; every command marker shares it and batches.
-const std::shared_ptr<engine::Material>& MarkerMaterial() {
-  static const std::shared_ptr<engine::Material> m = [] {
-    auto material = std::make_shared<engine::Material>(*UIAtlas::Shared().material());
-    material->name = "CommandMarkers";
-    material->depthTest = false;
-    material->renderQueueOffset = 1100;  // after the fog of war (1000)
-    return material;
-  }();
-  return m;
-}
-
-engine::MeshRenderer* AtlasRenderer(GameObject& o) {
-  o.AddComponent<engine::MeshFilter>();
-  auto* r = o.AddComponent<engine::MeshRenderer>();
-  r->SetSharedMaterial(MarkerMaterial());
-  r->frustumCulled = false;  // the markers keep their build-time bounds
-  return r;
-}
-
 UICursor* AddBracket(GameObject& parent, const char* name, float side) {
   GameObject* o = GameObject::Create(name, &parent.transform());
-  AtlasRenderer(*o);
+  AddOverFogAtlasRenderer(*o);
   auto* cursor = o->AddComponent<UICursor>();
   cursor->size = {kCornerSize, kCornerSize};
   cursor->area = {side, side};
@@ -139,7 +118,7 @@ void BuildCursor(GameObject& g) {
   cursor->pointCursor = AddBracket(g, "Bracket", s.cursor.startSize);
   GameObject* line = GameObject::Create("Line", &g.transform());
   line->SetActive(false);  // built at its first showing
-  AtlasRenderer(*line);
+  AddOverFogAtlasRenderer(*line);
   auto* band = line->AddComponent<UILine>();
   band->width = 0.5f;
   band->border = 1.2f;
@@ -200,7 +179,7 @@ UICursor* AddMiniMapCursor(DynamicCamera& camera) {
   // Over the highest ground and the units' minimap markers, facing the minimap's camera above.
   o->transform().SetLocalPosition({0, 4.5f, 0});
   o->transform().SetRotation(engine::Quaternion::Euler({90, 0, 0}));
-  AtlasRenderer(*o);
+  AddOverFogAtlasRenderer(*o);
   auto* cursor = o->AddComponent<UICursor>();
   cursor->size = {2.5f, 2.5f};
   cursor->uvsRect = UIAtlas::Shared().Get("cursor_corner");

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/render/renderer.h"
 
 namespace content {
 namespace {
@@ -274,6 +276,25 @@ engine::Rect UIAtlas::Get(const std::string& n) const {
   if (it != rects_.end()) return it->second;
   engine::Log::Error("interface atlas: no image \"" + n + "\"");
   return rects_.at("white");
+}
+
+const std::shared_ptr<engine::Material>& OverFogAtlasMaterial() {
+  static const std::shared_ptr<engine::Material> m = [] {
+    auto material = std::make_shared<engine::Material>(*UIAtlas::Shared().material());
+    material->name = "OverFogAtlas";
+    material->depthTest = false;
+    material->renderQueueOffset = 1100;  // after the fog of war (1000)
+    return material;
+  }();
+  return m;
+}
+
+engine::MeshRenderer* AddOverFogAtlasRenderer(engine::GameObject& o) {
+  o.AddComponent<engine::MeshFilter>();
+  auto* r = o.AddComponent<engine::MeshRenderer>();
+  r->SetSharedMaterial(OverFogAtlasMaterial());
+  r->frustumCulled = false;
+  return r;
 }
 
 }  // namespace content

@@ -13,6 +13,11 @@
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 
+namespace engine {
+class GameObject;
+class MeshRenderer;
+}  // namespace engine
+
 namespace content {
 
 class UIAtlas {
@@ -37,5 +42,15 @@ class UIAtlas {
   std::shared_ptr<engine::Material> material_;
   std::map<std::string, engine::Rect> rects_;
 };
+
+/// The atlas drawn in the world after the fog of war, over the ground and the
+/// models, without a depth test: a unit's bar or a command's bracket at the
+/// edge of sight stays whole and readable, and all of them batch together.
+/// Whatever uses it must switch itself off where the fog hides its unit.
+const std::shared_ptr<engine::Material>& OverFogAtlasMaterial();
+
+/// Gives o a mesh filter and an unculled renderer of that material (the
+/// markers' meshes keep their build-time bounds).
+engine::MeshRenderer* AddOverFogAtlasRenderer(engine::GameObject& o);
 
 }  // namespace content

@@ -1,6 +1,7 @@
 // The shipped sound data: the template "SoundManager" made from content/audio
 // with the clips the build synthesised, the pause mixes, the effects' clip
 // sets, and a missing sound file reported once and left silent.
+#include "support/sound_fixture.h"
 #include "game/SoundTemplates.h"
 
 #include <gtest/gtest.h>
@@ -24,20 +25,7 @@ bool AllPlaying(const SoundManager& m) {
   return !m.musicSources.empty();
 }
 
-class SoundTemplatesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::AudioDevice::OpenNull();
-    engine::Prefs::DeleteAll();
-    std::string error;
-    ASSERT_TRUE(SoundTemplates::Register(content::audio::Folder(), &error)) << error;
-  }
-  void TearDown() override {
-    engine::Resources::Remove("SoundManager");
-    engine::Prefs::DeleteAll();
-    engine::AudioDevice::Close();
-  }
-};
+class SoundTemplatesTest : public playertest::SoundFixture {};
 }  // namespace
 
 TEST_F(SoundTemplatesTest, FindMakesTheManagerFromItsTemplateOnceAndKeepsItAcrossScenes) {

@@ -17,7 +17,7 @@
 #include "player/DynamicCamera.h"
 #include "presentation/UnitViews.h"
 #include "tests/player/player_battle.h"
-#include "tests/player/sound_fixture.h"
+#include "support/sound_fixture.h"
 #include "ui/UIWorldMarkers.h"
 
 namespace {

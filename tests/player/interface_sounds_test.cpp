@@ -6,7 +6,7 @@
 #include "content/audio/SoundContent.h"
 #include "player/HUD.h"
 #include "tests/player/player_battle.h"
-#include "tests/player/sound_fixture.h"
+#include "support/sound_fixture.h"
 #include "ui/UIButton.h"
 #include "ui/UIController.h"
 #include "ui/UISoundManager.h"

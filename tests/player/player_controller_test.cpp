@@ -4,6 +4,7 @@
 // rally-point button.
 #include <gtest/gtest.h>
 
+#include "support/sound_fixture.h"
 #include "battle/faction/FactionConstructor.h"
 #include "battle/faction/FactionUpgradeManager.h"
 #include "battle/technology/BuildingTechnology.h"
@@ -309,19 +310,8 @@ TEST(SpectatorTest, ABattleOfBotsShowsTheHudThenTheStatisticsTwoSecondsAfterItsE
 }
 
 /// With the game's sounds: which of them the interface sources play.
-class PlayerSoundTest : public ::testing::Test {
+class PlayerSoundTest : public playertest::SoundFixture {
  protected:
-  void SetUp() override {
-    engine::AudioDevice::OpenNull();
-    engine::Prefs::DeleteAll();
-    std::string error;
-    ASSERT_TRUE(SoundTemplates::Register(content::audio::Folder(), &error)) << error;
-  }
-  void TearDown() override {
-    engine::Resources::Remove("SoundManager");
-    engine::Prefs::DeleteAll();
-    engine::AudioDevice::Close();
-  }
   static int Playing(SoundManager& m, SoundManager::Sound sound) {
     int n = 0;
     for (auto& s : m.audioSources)

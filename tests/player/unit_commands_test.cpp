@@ -27,7 +27,7 @@
 #include "player/UIUnitButtonView.h"
 #include "presentation/UnitStatusBar.h"
 #include "tests/player/player_battle.h"
-#include "tests/player/sound_fixture.h"
+#include "support/sound_fixture.h"
 #include "tests/support/gesture_driver.h"
 #include "ui/UIWorldMarkers.h"
 
