@@ -28,11 +28,13 @@ UIText* Label(engine::Transform* parent, const std::string& name, Vector3 at, co
 }
 
 /// A group of buttons with its own touch source (buttons take touches from the layer right above them).
-engine::Transform* ButtonLayer(engine::Transform* parent, const std::string& name, Vector3 at, Vector2 size) {
+/// A layer that is not clear keeps every touch in its rectangle.
+engine::Transform* ButtonLayer(engine::Transform* parent, const std::string& name, Vector3 at, Vector2 size,
+                               bool clear = true) {
   engine::GameObject* o = content::ui::CreateElementObject(parent, name, at);
   auto* layer = o->AddComponent<UILayer>();
   layer->size = size;
-  layer->clear = true;
+  layer->clear = clear;
   return &o->transform();
 }
 
@@ -114,9 +116,9 @@ DominationScreen* BuildDominationScreen(engine::Transform* root, UIStatesControl
   screen->elementsController = recogniser;
 
   // The planet panel on the left; a targeted planet sits to its right.
-  engine::GameObject* left = &content::ui::AddGroup(t, "Left", {0, 0, 0.5f})->gameObject();
-  content::ui::Pin(*left, A::Left, 200);
-  engine::Transform* l = &left->transform();
+  // A layer of its own: touches on the panel never reach the map behind it.
+  engine::Transform* l = ButtonLayer(t, "Left", {0, 0, 0.5f}, {360, 720}, false);
+  content::ui::Pin(l->gameObject(), A::Left, 200);
   UIContainer* info = content::ui::AddGroup(l, "InfoPanel", {0, 70, 0});
   screen->infoPanel = info;
   engine::Transform* p = &info->transform();
@@ -128,10 +130,9 @@ DominationScreen* BuildDominationScreen(engine::Transform* root, UIStatesControl
   for (int i = 0; i < 5; ++i)
     *fields[i] = content::ui::MakeParamField(p, titles[i], {0, 70 - 46.0f * static_cast<float>(i), 0}, 300,
                                              Text(titles[i]), DominationScreen::NONE, 17);
-  engine::Transform* buttons = ButtonLayer(l, "Buttons", {0, -215, 0}, {320, 210});
-  screen->startButton = content::ui::MakeTextButton(buttons, "Start", {0, 65, 0}, {300, 58}, Text("Attack"));
-  screen->researchButton = content::ui::MakeTextButton(buttons, "Research", {0, 0, 0}, {300, 52}, Text("Research"));
-  screen->closeButton = content::ui::MakeTextButton(buttons, "Close", {0, -65, 0}, {300, 52}, Text("Back"));
+  screen->startButton = content::ui::MakeTextButton(l, "Start", {0, -150, 0}, {300, 58}, Text("Attack"));
+  screen->researchButton = content::ui::MakeTextButton(l, "Research", {0, -215, 0}, {300, 52}, Text("Research"));
+  screen->closeButton = content::ui::MakeTextButton(l, "Close", {0, -280, 0}, {300, 52}, Text("Back"));
   screen->centerOffset = {160, 0};
   FinishScreen(*screen);
   return screen;
