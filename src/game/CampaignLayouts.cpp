@@ -99,7 +99,7 @@ CorporationScreen* BuildCorporationScreen(engine::Transform* root, UIStatesContr
 
   engine::Transform* bottom = ButtonLayer(t, "Buttons", {0, -240, 0.5f}, {1000, 70});
   screen->closeButton = content::ui::MakeTextButton(bottom, "Close", {-330, 0, 0}, {220, 56}, Text("Back"));
-  screen->newGameButton = content::ui::MakeToggleButton(bottom, "NewGame", {60, 0, 0}, {240, 56}, Text("NewGame"));
+  screen->newGameButton = content::ui::MakeToggleButton(bottom, "NewGame", {20, 0, 0}, {300, 56}, Text("NewGame"));
   screen->selectButton = content::ui::MakeTextButton(bottom, "Select", {330, 0, 0}, {220, 56}, Text("Select"));
   FinishScreen(*screen);
   return screen;

@@ -254,10 +254,14 @@ TEST_F(CampaignMenuTest, ACampaignBattleIsHandedOverAndComesBackIntoTheCampaign)
   gestures::Driver driver(world, gestures::Mode::Mouse);
   int shown = 0;
   domination()->onShowed.Add([&](UIScreen*) { ++shown; });
+  int selects = 0;
+  corporations()->onSelectClicked.Add([&](CorporationScreen*, int, bool) { ++selects; });
   EnterCampaign(driver, 1);
+  driver.Tap(*corporations()->selectButton);  // a second tap while the screen fades out
+  EXPECT_EQ(selects, 1) << "the campaign is entered once";
   ASSERT_TRUE(WaitFor(driver, "DominationScreen"));
   driver.Wait(1);
-  EXPECT_EQ(shown, 1) << "the turn's callback ran once";
+  EXPECT_EQ(shown, 1) << "the turn's callback ran once, for one entry";
   DominationController* c = campaign();
   GameResourcesData::DominationGame& game = holder()->data.dominationGames[1];
   ASSERT_EQ(c->dominationGame(), &game);
@@ -325,6 +329,22 @@ TEST_F(CampaignMenuTest, ACampaignBattleIsHandedOverAndComesBackIntoTheCampaign)
   // Out of the campaign: the camera turns back, then the main screen.
   driver.Key(KeyCode::Escape);
   ASSERT_TRUE(WaitFor(driver, "MainScreen"));
+  EXPECT_LT(FromViewpoint(0), 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CampaignMenuTest, AHandOverInTheCampaignModeWithNoCampaignToShowOpensTheMainMenu) {
+  // The selected corporation has no campaign in the record (a record from before the campaigns).
+  GameResources* holder = GameResources::Instantiate();
+  ASSERT_NE(holder, nullptr);
+  holder->data.tutorialCompleted = true;
+  holder->gameConfig.mode = Scenario::Mode::Domination;
+  world.LoadSceneNow("Main");
+  world.RunFrames(20);
+  EXPECT_EQ(MenuState(), "MainScreen");
   EXPECT_LT(FromViewpoint(0), 0.01f);
 }
 
