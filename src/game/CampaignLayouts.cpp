@@ -69,12 +69,12 @@ CorporationScreen* BuildCorporationScreen(engine::Transform* root, UIStatesContr
                                           const std::vector<const engine::Template*>& factions) {
   auto* screen = MenuScreen<CorporationScreen>(root, "CorporationScreen", states, 3);
   engine::Transform* t = &screen->view->transform();
-  content::ui::AddPanel(t, "panel", {0, 0, 1}, {1040, 580});
+  content::ui::AddPanel(t, "panel", {0, 0, 1}, {860, 580});
   Label(t, "header", {0, 250, 0.5f}, Text("DominationGame"), 28);
 
-  const Vector2 tabSize{300, 72};
+  const Vector2 tabSize{240, 72};
   const float count = static_cast<float>(factions.size());
-  engine::Transform* column = ButtonLayer(t, "Corporations", {-330, 20, 0.5f}, {tabSize.x + 20, (tabSize.y + 14) * count});
+  engine::Transform* column = ButtonLayer(t, "Corporations", {-285, 20, 0.5f}, {tabSize.x + 20, (tabSize.y + 14) * count});
   for (size_t i = 0; i < factions.size(); ++i) {
     const std::string name = factions[i] ? factions[i]->name : std::string();
     const float y = (count - 1) * (tabSize.y + 14) / 2 - static_cast<float>(i) * (tabSize.y + 14);
@@ -84,23 +84,23 @@ CorporationScreen* BuildCorporationScreen(engine::Transform* root, UIStatesContr
 
   // The description panel with the two signature technologies.
   CorporationScreen::CorporationView& view = screen->corporationView;
-  content::ui::AddPanel(t, "description", {170, 20, 0.8f}, {600, 400});
-  view.titleLabel = Label(t, "title", {170, 190, 0.5f}, "", 26, kGold);
-  view.textLabel = Label(t, "text", {-110, 150, 0.5f}, "", 17, kText, engine::TextAnchor::UpperLeft,
+  content::ui::AddPanel(t, "description", {140, 20, 0.8f}, {520, 400});
+  view.titleLabel = Label(t, "title", {140, 190, 0.5f}, "", 26, kGold);
+  view.textLabel = Label(t, "text", {-100, 150, 0.5f}, "", 17, kText, engine::TextAnchor::UpperLeft,
                          engine::TextAlignment::Left);
   for (int i = 0; i < 2; ++i) {
     CorporationScreen::CorporationView::TechView tech;
-    const float x = 170 + (i == 0 ? -140.0f : 140.0f);
-    content::ui::AddPanel(t, "techFrame" + std::to_string(i), {x, -55, 0.7f}, {190, 190}, "frame");
-    tech.iconView = content::ui::AddIcon(t, "techIcon" + std::to_string(i), {x, -55, 0.6f}, {176, 176}, nullptr);
+    const float x = 140 + (i == 0 ? -120.0f : 120.0f);
+    content::ui::AddPanel(t, "techFrame" + std::to_string(i), {x, -55, 0.7f}, {172, 172}, "frame");
+    tech.iconView = content::ui::AddIcon(t, "techIcon" + std::to_string(i), {x, -55, 0.6f}, {160, 160}, nullptr);
     tech.titleLabel = Label(t, "techTitle" + std::to_string(i), {x, -160, 0.5f}, "", 17, kDim);
     view.techViews.push_back(tech);
   }
 
-  engine::Transform* bottom = ButtonLayer(t, "Buttons", {0, -240, 0.5f}, {1000, 70});
-  screen->closeButton = content::ui::MakeTextButton(bottom, "Close", {-330, 0, 0}, {220, 56}, Text("Back"));
+  engine::Transform* bottom = ButtonLayer(t, "Buttons", {0, -240, 0.5f}, {840, 70});
+  screen->closeButton = content::ui::MakeTextButton(bottom, "Close", {-285, 0, 0}, {220, 56}, Text("Back"));
   screen->newGameButton = content::ui::MakeToggleButton(bottom, "NewGame", {20, 0, 0}, {300, 56}, Text("NewGame"));
-  screen->selectButton = content::ui::MakeTextButton(bottom, "Select", {330, 0, 0}, {220, 56}, Text("Select"));
+  screen->selectButton = content::ui::MakeTextButton(bottom, "Select", {290, 0, 0}, {200, 56}, Text("Select"));
   FinishScreen(*screen);
   return screen;
 }
