@@ -16,6 +16,7 @@
 #include "content/campaign/CampaignContent.h"
 #include "content/content_paths.h"
 #include "engine/core/random.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render_backend.h"
 #include "game/MainSceneView.h"
 #include "game/Scenes.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   bool written = false, entered = false;
   {
     engine::World world;
+    engine::PhysicsScene physics(world);
     engine::RenderSystem render;
     world.AddSystem(&render);
     engine::Random::InitState(3);

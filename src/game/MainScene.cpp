@@ -184,6 +184,8 @@ std::shared_ptr<engine::Mesh> StarfieldMesh() {
 MainSceneView* BuildSpaceScene(engine::World& world) {
   engine::GameObject* rigObject = world.CreateObject("SpaceCamera");
   auto* rig = rigObject->AddComponent<SpaceCamera>();
+  // A fling's last step fades over about half a second, so the map glides on visibly.
+  rig->damping = 1.5f;
   engine::GameObject* cameraObject = world.CreateObject("MainCamera", &rigObject->transform());
   cameraObject->transform().SetLocalPosition({0, 0, 0});
   auto* camera = cameraObject->AddComponent<engine::Camera>();
