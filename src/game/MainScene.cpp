@@ -11,7 +11,6 @@
 #include "content/ui/UIFactory.h"
 #include "content/ui/Widgets.h"
 #include "engine/render/camera.h"
-#include "foundation/Game.h"
 #include "game/GameController.h"
 #include "game/GameModes.h"
 #include "game/MainSceneView.h"
@@ -225,11 +224,6 @@ MainSceneView* BuildSpaceScene(engine::World& world) {
   return view;
 }
 
-class TutorialPlaceholder : public engine::Component {
- protected:
-  void Start() override { Game::LoadScene("Main"); }
-};
-
 }  // namespace
 
 void BuildMainScene(engine::World& world) {
@@ -286,8 +280,4 @@ void BuildMainScene(engine::World& world) {
   tutorial->maxResources = modes.tutorial.maxResources;
   tutorial->setting = modes.tutorial.setting;
   controller->tutorialController = tutorial;
-}
-
-void BuildTutorialPlaceholderScene(engine::World& world) {
-  world.CreateObject("Tutorial")->AddComponent<TutorialPlaceholder>();
 }

@@ -291,6 +291,20 @@ TEST(GameModesTest, TheAuthoredFileLoadsAndBadLevelsAreRefusedByName) {
   }
 }
 
+/// Gives up from the pause menu, waits for the statistics and continues: the menu scene loads.
+void SurrenderAndContinue(engine::World& world, gestures::Driver& driver, HUD& hud) {
+  driver.Tap(*hud.menuButton);
+  driver.Frame(10);
+  driver.Tap(*dynamic_cast<PauseMenuScreen*>(hud.menuScreen.get())->surrenderButton);
+  driver.Wait(3);
+  auto* statistics = dynamic_cast<StatisticsScreen*>(hud.statisticsScreen.get());
+  ASSERT_NE(statistics, nullptr);
+  ASSERT_TRUE(statistics->show());
+  driver.Wait(0.5f);
+  driver.Tap(*statistics->continueButton);
+  for (int i = 0; i < 60 && world.activeSceneName() != "Main"; ++i) driver.Frame();
+}
+
 TEST_F(MainMenuTest, AQuickGameFromTheMenuIsPlayedAndTheMenuComesBackWithTheRecordSaved) {
   world.LoadSceneNow("Boot");
   gestures::Driver driver(world, gestures::Mode::Mouse);
@@ -329,17 +343,7 @@ TEST_F(MainMenuTest, AQuickGameFromTheMenuIsPlayedAndTheMenuComesBackWithTheReco
   driver.Wait(1);
 
   // Surrender from the pause menu; the statistics; continue.
-  HUD& hud = *player->hud();
-  driver.Tap(*hud.menuButton);
-  driver.Frame(10);
-  driver.Tap(*dynamic_cast<PauseMenuScreen*>(hud.menuScreen.get())->surrenderButton);
-  driver.Wait(3);
-  auto* statistics = dynamic_cast<StatisticsScreen*>(hud.statisticsScreen.get());
-  ASSERT_NE(statistics, nullptr);
-  ASSERT_TRUE(statistics->show());
-  driver.Wait(0.5f);
-  driver.Tap(*statistics->continueButton);
-  for (int i = 0; i < 60 && world.activeSceneName() != "Main"; ++i) driver.Frame();
+  SurrenderAndContinue(world, driver, *player->hud());
   ASSERT_EQ(world.activeSceneName(), "Main");
   driver.Wait(1);
   EXPECT_EQ(MenuState(), "MainScreen");
@@ -373,9 +377,15 @@ TEST_F(MainMenuTest, AcceptingTheTutorialOfferCarriesTheRankingModeAndTheOfferSt
   EXPECT_TRUE(c.player.technologies.empty());
   EXPECT_TRUE(c.enemies.empty());
   EXPECT_FALSE(c.pirates);
-  // Until the training battle exists the scene goes straight back, as after a tutorial not won.
-  for (int i = 0; i < 30 && world.activeSceneName() != "Main"; ++i) driver.Frame();
+  // The tutorial given up from the pause menu while its first stage runs: back to the main screen, not won.
+  auto* player = world.FindObjectOfType<PlayerController>();
+  ASSERT_NE(player, nullptr);
+  for (int i = 0; i < 60 && !(player->faction() && player->hud()); ++i) driver.Frame();
+  ASSERT_NE(player->hud(), nullptr);
+  driver.Wait(1.5f);
+  SurrenderAndContinue(world, driver, *player->hud());
   ASSERT_EQ(world.activeSceneName(), "Main");
+  EXPECT_EQ(holder->data.statistics.games, 0) << "the tutorial is no battle of the statistics";
   driver.Wait(1);
   EXPECT_EQ(MenuState(), "MainScreen");
   EXPECT_FALSE(holder->data.tutorialCompleted);
