@@ -14,7 +14,6 @@
 #include "content/ui/UIFactory.h"
 #include "content/ui/Widgets.h"
 #include "engine/render/camera.h"
-#include "foundation/Game.h"
 #include "engine/core/log.h"
 #include "game/AppStoreController.h"
 #include "game/CampaignLayouts.h"
@@ -227,11 +226,6 @@ MainSceneView* BuildSpaceScene(engine::World& world) {
   return view;
 }
 
-class TutorialPlaceholder : public engine::Component {
- protected:
-  void Start() override { Game::LoadScene("Main"); }
-};
-
 }  // namespace
 
 void BuildMainScene(engine::World& world) {
@@ -325,8 +319,4 @@ void BuildMainScene(engine::World& world) {
   menuDomination->technologyRenderer = controller->technologyRenderer;
   menuDomination->space.camera = rig;
   for (const MainSceneView::Viewpoint& v : spaceScene->viewpoints) menuDomination->space.viewpoints.push_back(v.rotation());
-}
-
-void BuildTutorialPlaceholderScene(engine::World& world) {
-  world.CreateObject("Tutorial")->AddComponent<TutorialPlaceholder>();
 }

@@ -208,7 +208,14 @@ TEST_F(CampaignMenuTest, TheCampaignsTutorialOfferComesBackIntoTheCampaign) {
   ASSERT_EQ(world.activeSceneName(), "Tutorial");
   EXPECT_EQ(holder()->gameConfig.mode, Scenario::Mode::Domination) << "so that the tutorial returns to the campaign";
   EXPECT_EQ(holder()->gameConfig.player.faction, 2);
-  for (int i = 0; i < 60 && world.activeSceneName() != "Main"; ++i) driver.Frame();
+  // Given up from the pause menu while its first stage runs: not won.
+  auto* player = world.FindObjectOfType<PlayerController>();
+  ASSERT_NE(player, nullptr);
+  for (int i = 0; i < 60 && !(player->faction() && player->hud()); ++i) driver.Frame();
+  ASSERT_NE(player->hud(), nullptr);
+  driver.Wait(1.5f);
+  SurrenderAndContinue(driver, *player);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(world.activeSceneName(), "Main");
   driver.Frame(2);
   EXPECT_NE(MenuState(), "MainScreen") << "straight back into the campaign";
