@@ -4,6 +4,9 @@
 // visibility rule, every corporation's whole tree researched through it, and
 // one research reaching the campaign once.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <algorithm>
 #include <set>
@@ -21,6 +24,17 @@
 #include "content/ui/ScreenBuilder.h"
 #include "engine/app/input.h"
 #include "engine/core/log.h"
+#include "content/content_paths.h"
+#include "engine/core/prefs.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "game/CampaignScreens.h"
+#include "game/GameController.h"
+#include "game/MenuResearch.h"
+#include "game/Scenes.h"
+#include "game/ServiceTemplates.h"
+#include "game/services/GameResources.h"
+#include "game/services/Localizator.h"
 #include "game/ResearchLayout.h"
 #include "game/ResearchScreen.h"
 #include "presentation/ModelIcons.h"
@@ -29,6 +43,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Panel = ResearchScreen::TechnologyPanel;
 
 UIResearchTabView* MainLook(const Panel& panel) {
@@ -342,17 +357,17 @@ TEST_F(ResearchScreenTest, ATreeLongerThanThePanelsIsReported) {
 
 // --- the campaign's research through the screen ---
 
-/// The campaign's screens with the research screen in them, as the menu connects them.
+/// The campaign's screens with the menu's research side in them: what it is asked is counted.
 struct ResearchScreens : campaign_test::RecordingScreens {
-  ResearchScreen* screen = nullptr;
-  void InitResearch(DominationResearchController* c) override { screen->Init(c); }
+  MenuResearch* menu = nullptr;
+  void InitResearch(DominationResearchController* c) override { menu->InitResearch(c); }
   void UpdateResearch() override {
     RecordingScreens::UpdateResearch();
-    screen->UpdateContent();
+    menu->UpdateResearch();
   }
   void ShowResearch() override {
     RecordingScreens::ShowResearch();
-    screen->Show();
+    menu->ShowResearch();
   }
 };
 
@@ -367,10 +382,12 @@ class CampaignResearchTest : public campaign_test::DominationFixture {
 TEST_F(CampaignResearchTest, OneTapOfResearchResearchesOnceThroughTheCampaign) {
   ResearchUi ui;
   ui.Build(world, trees, nullptr);
+  auto* menu = world.CreateObject("MenuResearch")->AddComponent<MenuResearch>();
+  menu->screen = ui.screen;
+  menu->controller = controller;
   ResearchScreens researchScreens;
-  researchScreens.screen = ui.screen;
+  researchScreens.menu = menu;
   controller->screens = &researchScreens;
-  ui.screen->onReseachClicked.Add([this](ResearchScreen*, const Technology* t) { controller->Research(t); });
 
   GameResourcesData::DominationGame game(0, {1, 2, 3});
   ASSERT_TRUE(controller->Init(&game, nullptr, false));
@@ -405,6 +422,94 @@ TEST_F(CampaignResearchTest, OneTapOfResearchResearchesOnceThroughTheCampaign) {
   driver.Tap(*ui.screen->researchButton);
   EXPECT_EQ(game.player.technologies.size(), owned + 1);
   EXPECT_EQ(researchScreens.researchUpdated, 1);
+
+  // Back: the campaign screen again.
+  driver.Tap(*ui.screen->closeButton);
+  EXPECT_EQ(researchScreens.dominationShown, 2);
+}
+
+// --- in the menu scene ---
+
+class MenuResearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Screen::SetSize(1280, 720);
+    engine::Screen::SetSafeArea({0, 0, 1280, 720});
+    dir = fs::temp_directory_path() /
+          ("ironfield-research-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_TRUE(engine::Prefs::Store().Open(dir / "prefs.json"));
+    ServiceTemplates::Register(content::GameFolder());
+    engine::Random::InitState(5);
+    RegisterScenes(world);
+  }
+  void TearDown() override {
+    engine::Resources::Remove(GameResources::TEMPLATE_NAME);
+    engine::Resources::Remove(Localizator::TEMPLATE_NAME);
+    engine::Prefs::Store().Open({});
+    engine::Input::Reset();
+    engine::Application::SetPlatform({});
+    fs::remove_all(dir);
+  }
+  static std::string MenuState() {
+    auto* states = UIStatesController::Find("MenuStates");
+    return states && states->currentState() ? states->currentState()->name : std::string("none");
+  }
+
+  fs::path dir;
+  engine::World world;
+};
+
+TEST_F(MenuResearchTest, TheCampaignScreensResearchButtonOpensItAndTheBackKeyReturns) {
+  world.LoadSceneNow("Main");
+  world.RunFrames(20);
+  auto* game = world.FindObjectOfType<GameController>();
+  ASSERT_NE(game, nullptr);
+  game->gameResources()->data.tutorialCompleted = true;
+  game->ExtendDominationGames();
+  auto& campaign = game->gameResources()->data.dominationGames[0];
+  game->SelectFaction(0, false);
+  ASSERT_TRUE(game->dominationController->Init(&campaign, [] {}, false));
+  gestures::Driver driver(world, gestures::Mode::Mouse);
+  driver.Wait(0.5f);
+  ASSERT_EQ(MenuState(), "DominationScreen");
+
+  auto* domination = world.FindObjectOfType<DominationScreen>();
+  auto* research = world.FindObjectOfType<ResearchScreen>();
+  ASSERT_NE(domination, nullptr);
+  ASSERT_NE(research, nullptr);
+  // The campaign screen's research button, as its click reaches the campaign.
+  domination->researchButton->onClicked(domination->researchButton.get());
+  driver.Wait(0.5f);
+  ASSERT_EQ(MenuState(), "ResearchScreen");
+  EXPECT_EQ(research->controller(), game->dominationController->researchController());
+  // The campaign's research points are on the bar beside the screen.
+  auto* bar = world.FindObjectOfType<DominationResourcesBar>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->show());
+  // The platforms of the player's tree, each drawn by the icon stage.
+  const TechnologyTree& tree = *game->dominationController->factions[0];
+  for (size_t i = 0; i < tree.platforms.size(); ++i) {
+    EXPECT_EQ(MainLook(*research->technologyPanels[i])->titleLabel->text(),
+              Localizator::GetTextByTag(tree.platforms[i].technology->name));
+    EXPECT_NE(MainLook(*research->technologyPanels[i])->iconView->texture(), nullptr);
+  }
+
+  const Panel& first = *research->technologyPanels[0];
+  ASSERT_FALSE(first.subTabButtons[0]->disable());
+  const size_t owned = campaign.player.technologies.size();
+  driver.Tap(*first.subTabButtons[0]);
+  driver.Tap(*research->researchButton);
+  ASSERT_EQ(campaign.player.technologies.size(), owned + 1);
+  EXPECT_EQ(campaign.player.technologies.back(), tree.platforms[0].subtechnologies[0]->name);
+  EXPECT_EQ(bar->reserchLabel->valueLabel->text(),
+            std::to_string(game->dominationController->researchController()->availableResearchPoints()));
+
+  driver.Key(engine::KeyCode::Escape);
+  driver.Wait(0.5f);
+  EXPECT_EQ(MenuState(), "DominationScreen");
 }
 
 }  // namespace
