@@ -217,6 +217,29 @@ TEST_F(ResearchScreenTest, ATooDearTechnologyIsSelectableButNotResearchable) {
   driver.Tap(*ui.screen->researchButton);
   EXPECT_EQ(requests, 1);
 
+  // Researched at exactly the points there were: whatever costs points is now too dear, in every category.
+  names.push_back(plating->name);
+  research.UpdateTechnologies();
+  ASSERT_EQ(research.availableResearchPoints(), 0);
+  int offered = 0;
+  for (int category : {ResearchScreen::PLATFORMS, ResearchScreen::WEAPONS, ResearchScreen::SUPPORTS}) {
+    ui.screen->SelectTab(category);
+    for (const auto& panel : ui.screen->technologyPanels)
+      for (size_t k = 0; k < panel->tabButtons.size(); ++k) {
+        UITabButton& tab = *panel->tabButtons[k];
+        if (!tab.activeSelf() || tab.disable()) continue;
+        auto* look = dynamic_cast<UIResearchLook*>(tab.view.get());
+        EXPECT_EQ(look->countLabel->color(), ui.screen->unavailableColor) << look->titleLabel->text();
+        ++offered;
+        driver.Tap(tab);
+        EXPECT_TRUE(ui.screen->researchButton->disable()) << look->titleLabel->text();
+      }
+  }
+  EXPECT_GE(offered, 3);  // the next platform, the next weapon and the turret at least
+  ui.screen->SelectTab(ResearchScreen::PLATFORMS);
+  EXPECT_TRUE(first.subTabButtons[0]->disable());
+  EXPECT_EQ(SubLook(first, 0)->disabledView->state, UIResearchFaces::RESEARCHED);
+
   // A category change clears the selection.
   driver.Tap(*ui.screen->tabsButtons[ResearchScreen::WEAPONS]);
   EXPECT_EQ(ui.screen->selectedTechnology(), nullptr);
