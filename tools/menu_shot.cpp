@@ -86,7 +86,17 @@ int main(int argc, char** argv) {
       if (screenName == "tutorial") controller->OnQuickGameButton();  // a first run's offer
       if (screenName == "custom")
         if (auto* screen = world.FindObjectOfType<MainScreen>()) screen->onCustomGameButtonClicked(screen);
-      if (screenName == "corporation") controller->OnDominationButton();
+      if (screenName == "corporation") {
+        // A campaign a quarter won, so that the new-game choice shows.
+        controller->ExtendDominationGames();
+        auto& game = controller->gameResources()->data.dominationGames[0];
+        for (int i = 0; i < 4; ++i) {
+          Planet::Data planet(i + 1, {});
+          planet.faction = i == 0 ? game.player.faction : -1;
+          game.data.push_back(planet);
+        }
+        controller->OnDominationButton();
+      }
       if (screenName == "domination" || screenName == "congratulation" || screenName == "research") {
         // The first corporation's campaign, entered at once (as after a campaign battle).
         controller->gameResources()->data.tutorialCompleted = true;

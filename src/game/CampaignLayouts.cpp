@@ -28,11 +28,13 @@ UIText* Label(engine::Transform* parent, const std::string& name, Vector3 at, co
 }
 
 /// A group of buttons with its own touch source (buttons take touches from the layer right above them).
-engine::Transform* ButtonLayer(engine::Transform* parent, const std::string& name, Vector3 at, Vector2 size) {
+/// A layer that is not clear keeps every touch in its rectangle.
+engine::Transform* ButtonLayer(engine::Transform* parent, const std::string& name, Vector3 at, Vector2 size,
+                               bool clear = true) {
   engine::GameObject* o = content::ui::CreateElementObject(parent, name, at);
   auto* layer = o->AddComponent<UILayer>();
   layer->size = size;
-  layer->clear = true;
+  layer->clear = clear;
   return &o->transform();
 }
 
@@ -67,12 +69,12 @@ CorporationScreen* BuildCorporationScreen(engine::Transform* root, UIStatesContr
                                           const std::vector<const engine::Template*>& factions) {
   auto* screen = MenuScreen<CorporationScreen>(root, "CorporationScreen", states, 3);
   engine::Transform* t = &screen->view->transform();
-  content::ui::AddPanel(t, "panel", {0, 0, 1}, {1040, 580});
+  content::ui::AddPanel(t, "panel", {0, 0, 1}, {860, 580});
   Label(t, "header", {0, 250, 0.5f}, Text("DominationGame"), 28);
 
-  const Vector2 tabSize{300, 72};
+  const Vector2 tabSize{240, 72};
   const float count = static_cast<float>(factions.size());
-  engine::Transform* column = ButtonLayer(t, "Corporations", {-330, 20, 0.5f}, {tabSize.x + 20, (tabSize.y + 14) * count});
+  engine::Transform* column = ButtonLayer(t, "Corporations", {-285, 20, 0.5f}, {tabSize.x + 20, (tabSize.y + 14) * count});
   for (size_t i = 0; i < factions.size(); ++i) {
     const std::string name = factions[i] ? factions[i]->name : std::string();
     const float y = (count - 1) * (tabSize.y + 14) / 2 - static_cast<float>(i) * (tabSize.y + 14);
@@ -82,23 +84,23 @@ CorporationScreen* BuildCorporationScreen(engine::Transform* root, UIStatesContr
 
   // The description panel with the two signature technologies.
   CorporationScreen::CorporationView& view = screen->corporationView;
-  content::ui::AddPanel(t, "description", {170, 20, 0.8f}, {600, 400});
-  view.titleLabel = Label(t, "title", {170, 190, 0.5f}, "", 26, kGold);
-  view.textLabel = Label(t, "text", {-110, 150, 0.5f}, "", 17, kText, engine::TextAnchor::UpperLeft,
+  content::ui::AddPanel(t, "description", {140, 20, 0.8f}, {520, 400});
+  view.titleLabel = Label(t, "title", {140, 190, 0.5f}, "", 26, kGold);
+  view.textLabel = Label(t, "text", {-100, 150, 0.5f}, "", 17, kText, engine::TextAnchor::UpperLeft,
                          engine::TextAlignment::Left);
   for (int i = 0; i < 2; ++i) {
     CorporationScreen::CorporationView::TechView tech;
-    const float x = 170 + (i == 0 ? -140.0f : 140.0f);
-    content::ui::AddPanel(t, "techFrame" + std::to_string(i), {x, -55, 0.7f}, {190, 190}, "frame");
-    tech.iconView = content::ui::AddIcon(t, "techIcon" + std::to_string(i), {x, -55, 0.6f}, {176, 176}, nullptr);
+    const float x = 140 + (i == 0 ? -120.0f : 120.0f);
+    content::ui::AddPanel(t, "techFrame" + std::to_string(i), {x, -55, 0.7f}, {172, 172}, "frame");
+    tech.iconView = content::ui::AddIcon(t, "techIcon" + std::to_string(i), {x, -55, 0.6f}, {160, 160}, nullptr);
     tech.titleLabel = Label(t, "techTitle" + std::to_string(i), {x, -160, 0.5f}, "", 17, kDim);
     view.techViews.push_back(tech);
   }
 
-  engine::Transform* bottom = ButtonLayer(t, "Buttons", {0, -240, 0.5f}, {1000, 70});
-  screen->closeButton = content::ui::MakeTextButton(bottom, "Close", {-330, 0, 0}, {220, 56}, Text("Back"));
-  screen->newGameButton = content::ui::MakeToggleButton(bottom, "NewGame", {60, 0, 0}, {240, 56}, Text("NewGame"));
-  screen->selectButton = content::ui::MakeTextButton(bottom, "Select", {330, 0, 0}, {220, 56}, Text("Select"));
+  engine::Transform* bottom = ButtonLayer(t, "Buttons", {0, -240, 0.5f}, {840, 70});
+  screen->closeButton = content::ui::MakeTextButton(bottom, "Close", {-285, 0, 0}, {220, 56}, Text("Back"));
+  screen->newGameButton = content::ui::MakeToggleButton(bottom, "NewGame", {20, 0, 0}, {300, 56}, Text("NewGame"));
+  screen->selectButton = content::ui::MakeTextButton(bottom, "Select", {290, 0, 0}, {200, 56}, Text("Select"));
   FinishScreen(*screen);
   return screen;
 }
@@ -114,9 +116,9 @@ DominationScreen* BuildDominationScreen(engine::Transform* root, UIStatesControl
   screen->elementsController = recogniser;
 
   // The planet panel on the left; a targeted planet sits to its right.
-  engine::GameObject* left = &content::ui::AddGroup(t, "Left", {0, 0, 0.5f})->gameObject();
-  content::ui::Pin(*left, A::Left, 200);
-  engine::Transform* l = &left->transform();
+  // A layer of its own: touches on the panel never reach the map behind it.
+  engine::Transform* l = ButtonLayer(t, "Left", {0, 0, 0.5f}, {360, 720}, false);
+  content::ui::Pin(l->gameObject(), A::Left, 200);
   UIContainer* info = content::ui::AddGroup(l, "InfoPanel", {0, 70, 0});
   screen->infoPanel = info;
   engine::Transform* p = &info->transform();
@@ -128,10 +130,9 @@ DominationScreen* BuildDominationScreen(engine::Transform* root, UIStatesControl
   for (int i = 0; i < 5; ++i)
     *fields[i] = content::ui::MakeParamField(p, titles[i], {0, 70 - 46.0f * static_cast<float>(i), 0}, 300,
                                              Text(titles[i]), DominationScreen::NONE, 17);
-  engine::Transform* buttons = ButtonLayer(l, "Buttons", {0, -215, 0}, {320, 210});
-  screen->startButton = content::ui::MakeTextButton(buttons, "Start", {0, 65, 0}, {300, 58}, Text("Attack"));
-  screen->researchButton = content::ui::MakeTextButton(buttons, "Research", {0, 0, 0}, {300, 52}, Text("Research"));
-  screen->closeButton = content::ui::MakeTextButton(buttons, "Close", {0, -65, 0}, {300, 52}, Text("Back"));
+  screen->startButton = content::ui::MakeTextButton(l, "Start", {0, -150, 0}, {300, 58}, Text("Attack"));
+  screen->researchButton = content::ui::MakeTextButton(l, "Research", {0, -215, 0}, {300, 52}, Text("Research"));
+  screen->closeButton = content::ui::MakeTextButton(l, "Close", {0, -280, 0}, {300, 52}, Text("Back"));
   screen->centerOffset = {160, 0};
   FinishScreen(*screen);
   return screen;

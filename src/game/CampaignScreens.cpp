@@ -66,7 +66,11 @@ void CorporationScreen::Start() {
   UIScreen::Start();
   if (UIButton* b = closeButton.get()) b->onClicked.Add(this, [this](UIButton*) { Close(); });
   if (UIButton* b = selectButton.get())
-    b->onClicked.Add(this, [this](UIButton*) { onSelectClicked(this, selectedCorporation_, isNewGame_); });
+    b->onClicked.Add(this, [this](UIButton*) {
+      // A second tap while the screen fades out would enter the campaign again.
+      if (!show() || disappearing()) return;
+      onSelectClicked(this, selectedCorporation_, isNewGame_);
+    });
   if (UIToggleButton* t = newGameButton.get())
     t->onClicked.Add(this, [this](UIToggleButton* toggle) {
       isNewGame_ = !isNewGame_;

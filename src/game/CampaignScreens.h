@@ -58,7 +58,7 @@ class CorporationScreen : public UIScreen {
     engine::Ref<UIText> titleLabel, textLabel;
     std::vector<TechView> techViews;
     /// Descriptions are broken at spaces into lines of at most this many characters.
-    int maxLineLength = 52;
+    int maxLineLength = 44;
 
     void SetTitle(const std::string& value);
     void SetText(const std::string& value);

@@ -157,7 +157,7 @@ ResearchScreen* BuildResearchScreen(engine::Transform* root, UIStatesController*
 
   const float buttonsY = kPanelBottom + 34;
   screen->researchButton =
-      content::ui::MakeTextButton(t, "Research", {infoX, buttonsY, 0.5f}, {220, 44}, Text("ResearchTechnology"));
+      content::ui::MakeTextButton(t, "Research", {infoX, buttonsY, 0.5f}, {220, 44}, Text("DoResearch"));
   screen->closeButton = content::ui::MakeTextButton(t, "Close", {mainX, buttonsY, 0.5f}, {180, 44}, Text("Back"));
 
   FinishScreen(*screen);

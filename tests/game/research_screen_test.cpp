@@ -4,9 +4,6 @@
 // visibility rule, every corporation's whole tree researched through it, and
 // one research reaching the campaign once.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include <algorithm>
 #include <set>
@@ -24,26 +21,20 @@
 #include "content/ui/ScreenBuilder.h"
 #include "engine/app/input.h"
 #include "engine/core/log.h"
-#include "content/content_paths.h"
-#include "engine/core/prefs.h"
 #include "engine/core/random.h"
-#include "engine/core/resources.h"
 #include "game/CampaignScreens.h"
 #include "game/GameController.h"
 #include "game/MenuResearch.h"
-#include "game/Scenes.h"
-#include "game/ServiceTemplates.h"
-#include "game/services/GameResources.h"
 #include "game/services/Localizator.h"
 #include "game/ResearchLayout.h"
 #include "game/ResearchScreen.h"
 #include "presentation/ModelIcons.h"
 #include "tests/support/gesture_driver.h"
+#include "tests/support/menu_scene.h"
 #include "ui/UIManager.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Panel = ResearchScreen::TechnologyPanel;
 
 UIResearchTabView* MainLook(const Panel& panel) {
@@ -453,42 +444,11 @@ TEST_F(CampaignResearchTest, OneTapOfResearchResearchesOnceThroughTheCampaign) {
 
 // --- in the menu scene ---
 
-class MenuResearchTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::Screen::SetSize(1280, 720);
-    engine::Screen::SetSafeArea({0, 0, 1280, 720});
-    dir = fs::temp_directory_path() /
-          ("ironfield-research-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    ASSERT_TRUE(engine::Prefs::Store().Open(dir / "prefs.json"));
-    ServiceTemplates::Register(content::GameFolder());
-    engine::Random::InitState(5);
-    RegisterScenes(world);
-  }
-  void TearDown() override {
-    engine::Resources::Remove(GameResources::TEMPLATE_NAME);
-    engine::Resources::Remove(Localizator::TEMPLATE_NAME);
-    engine::Prefs::Store().Open({});
-    engine::Input::Reset();
-    engine::Application::SetPlatform({});
-    fs::remove_all(dir);
-  }
-  static std::string MenuState() {
-    auto* states = UIStatesController::Find("MenuStates");
-    return states && states->currentState() ? states->currentState()->name : std::string("none");
-  }
-
-  fs::path dir;
-  engine::World world;
-};
+class MenuResearchTest : public menu_test::MenuScene {};
 
 TEST_F(MenuResearchTest, TheCampaignScreensResearchButtonOpensItAndTheBackKeyReturns) {
-  world.LoadSceneNow("Main");
-  world.RunFrames(20);
-  auto* game = world.FindObjectOfType<GameController>();
+  OpenMenuWith(GameResourcesData{});
+  GameController* game = controller();
   ASSERT_NE(game, nullptr);
   game->gameResources()->data.tutorialCompleted = true;
   game->ExtendDominationGames();
@@ -497,16 +457,15 @@ TEST_F(MenuResearchTest, TheCampaignScreensResearchButtonOpensItAndTheBackKeyRet
   ASSERT_TRUE(game->dominationController->Init(&campaign, [] {}, false));
   gestures::Driver driver(world, gestures::Mode::Mouse);
   driver.Wait(0.5f);
-  ASSERT_EQ(MenuState(), "DominationScreen");
+  ASSERT_EQ(menu_test::MenuState(), "DominationScreen");
 
   auto* domination = world.FindObjectOfType<DominationScreen>();
   auto* research = world.FindObjectOfType<ResearchScreen>();
   ASSERT_NE(domination, nullptr);
   ASSERT_NE(research, nullptr);
-  // The campaign screen's research button, as its click reaches the campaign.
-  domination->researchButton->onClicked(domination->researchButton.get());
+  driver.Tap(*domination->researchButton);
   driver.Wait(0.5f);
-  ASSERT_EQ(MenuState(), "ResearchScreen");
+  ASSERT_EQ(menu_test::MenuState(), "ResearchScreen");
   EXPECT_EQ(research->controller(), game->dominationController->researchController());
   // The campaign's research points are on the bar beside the screen.
   auto* bar = world.FindObjectOfType<DominationResourcesBar>();
@@ -532,7 +491,7 @@ TEST_F(MenuResearchTest, TheCampaignScreensResearchButtonOpensItAndTheBackKeyRet
 
   driver.Key(engine::KeyCode::Escape);
   driver.Wait(0.5f);
-  EXPECT_EQ(MenuState(), "DominationScreen");
+  EXPECT_EQ(menu_test::MenuState(), "DominationScreen");
 }
 
 }  // namespace
