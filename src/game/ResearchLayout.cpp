@@ -43,7 +43,7 @@ constexpr int kIconPixels = 128;
 
 std::string Text(const char* tag) { return Localizator::GetTextByTag(tag); }
 
-/// The index of a chain's node list: 0 platforms, 1 weapons, 2 supports.
+/// A chain of the tree by category: 0 platforms, 1 weapons, 2 supports.
 const std::vector<TechnologyTree::Node>& Chain(const TechnologyTree& tree, int category) {
   return category == 0 ? tree.platforms : category == 1 ? tree.weapons : tree.supports;
 }
