@@ -1,5 +1,7 @@
 #include "game/MenuScreens.h"
 
+#include "ui/UIPlanetView.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -97,6 +99,12 @@ void CustomGameScreen::SetPlanet(int setting, int size) {
   auto tag = [](const std::vector<std::string>& tags, int i) {
     return i >= 0 && i < static_cast<int>(tags.size()) ? tags[static_cast<size_t>(i)] : std::string();
   };
+  if (UIPlanetView* picture = planetView.get()) {
+    picture->SetType(setting, size);
+    if (UIParamField* f = planetTypeParam.get()) f->SetValue(picture->GetTypeTag());
+    if (UIParamField* f = planetSizeParam.get()) f->SetValue(picture->GetSizeTag());
+    return;
+  }
   if (UIParamField* f = planetTypeParam.get()) f->SetValue(tag(typesTags, setting));
   if (UIParamField* f = planetSizeParam.get()) f->SetValue(tag(sizeTags, size));
 }
