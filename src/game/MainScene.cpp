@@ -27,7 +27,10 @@
 #include "game/InterfaceSounds.h"
 #include "engine/core/random.h"
 #include "game/MenuLayout.h"
+#include "game/MenuResearch.h"
 #include "game/MenuScreens.h"
+#include "game/ResearchLayout.h"
+#include "game/ResearchScreen.h"
 #include "game/services/Localizator.h"
 #include "ui/UILayer.h"
 #include "ui/UIPlanetView.h"
@@ -250,6 +253,10 @@ void BuildMainScene(engine::World& world) {
   content::ui::AddState(*states, "CorporationScreen", {corporations});
   content::ui::AddState(*states, "DominationScreen", {domination, resourcesBar});
   content::ui::AddState(*states, "CongratulationScreen", {congratulation});
+  // A row per tier and a tab per upgrade for the deepest chain of every corporation; its
+  // pictures come from the icon stage made below.
+  ResearchScreen* research = BuildResearchScreen(root, states, content::CorporationTrees(), nullptr);
+  content::ui::AddState(*states, "ResearchScreen", {research, resourcesBar});
   content::ui::AddState(*states, "CustomGameScreen", {custom});
   content::ui::AddState(*states, "MainScreen", {mainScreen});
   content::ui::AddState(*states, "ConfirmDialog", {dialog});
@@ -318,5 +325,11 @@ void BuildMainScene(engine::World& world) {
   menuDomination->tutorialController = tutorial;
   menuDomination->technologyRenderer = controller->technologyRenderer;
   menuDomination->space.camera = rig;
+
+  research->technologyRenderer = controller->technologyRenderer;
+  auto* menuResearch = o->AddComponent<MenuResearch>();
+  menuResearch->screen = research;
+  menuResearch->controller = campaign;
+  menuDomination->research = menuResearch;
   for (const MainSceneView::Viewpoint& v : spaceScene->viewpoints) menuDomination->space.viewpoints.push_back(v.rotation());
 }
