@@ -6,12 +6,7 @@
 
 #include "campaign/Planet.h"
 #include "campaign/PlanetsMap.h"
-#include "campaign/PlanetsMapGestures.h"
 #include "campaign/PlanetsMapScheme.h"
-#include "content/campaign/CampaignContent.h"
-#include "content/ui/UIFactory.h"
-#include "engine/core/log.h"
-#include "player/InteractiveElementsController.h"
 #include "content/models/faction_colors.h"
 #include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
@@ -432,12 +427,6 @@ PlanetsMap* BuildPlanetsMap(engine::World& world, engine::Vector3 position, engi
   o->transform().SetPosition(position);
   o->transform().SetRotation(rotation);
   auto* map = o->AddComponent<PlanetsMap>();
-  CampaignSettings settings;
-  std::string error;
-  if (LoadCampaignSettings(settings, &error))
-    map->generator = settings.generator;
-  else
-    engine::Log::Error("Planets map: " + error);
   map->planetTemplate = &PlanetTemplate();
   auto* scheme = world.CreateObject("PlanetsMapScheme", &o->transform())->AddComponent<PlanetsMapScheme>();
   scheme->connectorTemplate = &PlanetConnectorTemplate();
@@ -452,17 +441,6 @@ PlanetsMap* BuildPlanetsMap(engine::World& world, engine::Vector3 position, engi
   backdrop->transform().SetLocalPosition({0, 0, 6});
   AddRenderer(*backdrop, BackdropMesh(160), looks.backdrop);
   return map;
-}
-
-InteractiveElementsController* AddPlanetsMapRecogniser(engine::Transform* screen, engine::Camera* camera,
-                                                       DominationController& controller) {
-  // Deepest of the screen's elements, so that every button over it takes its touches first.
-  engine::GameObject* o = ui::CreateElementObject(screen, "PlanetsMapGestures", {0, 0, 9});
-  auto* recogniser = o->AddComponent<InteractiveElementsController>();
-  recogniser->size = {100000, 100000};
-  recogniser->SetGameCamera(camera);
-  PlanetsMapGestures::Bind(*recogniser, controller);
-  return recogniser;
 }
 
 void BuildPlanetPicture(UIPlanetView& view, float radius) {

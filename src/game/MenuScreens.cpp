@@ -13,9 +13,9 @@ size_t Characters(const std::string& s) {
   return n;
 }
 
-/// The text broken at spaces into lines of at most width characters (UTF-8 aware); its own line
-/// breaks stay, and a word longer than a line stays whole.
-std::string Wrap(const std::string& text, size_t width) {
+}  // namespace
+
+std::string WrapLines(const std::string& text, size_t width) {
   std::string out, line, word;
   auto flushWord = [&] {
     if (word.empty()) return;
@@ -40,8 +40,6 @@ std::string Wrap(const std::string& text, size_t width) {
   flushWord();
   return out + line;
 }
-
-}  // namespace
 
 // --- MainScreen ---
 
@@ -79,7 +77,7 @@ void ConfirmDialog::Show(const std::string& header, const std::string& text, Cal
   if (UIText* h = headerLabel.get()) h->SetText(header);
   engine::Vector2 area{};
   if (UIMessageView* m = messageView.get()) {
-    m->SetText(Wrap(text, static_cast<size_t>(std::max(1, maxLineLength))));
+    m->SetText(WrapLines(text, static_cast<size_t>(std::max(1, maxLineLength))));
     if (UIText* t = m->textView.get()) area = t->GetTextArea();
   }
   const Border& b = backgroundBorder;
