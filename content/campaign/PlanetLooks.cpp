@@ -292,9 +292,9 @@ PlanetLooks MakeLooks() {
   looks.atmosphere = SpriteMaterial("PlanetAtmosphere", engine::ShaderKind::Additive,
                                     Sprite("PlanetAtmosphere", 128, [shell](float x, float y) {
                                       const float r = std::sqrt(x * x + y * y);
-                                      if (r < shell) return 0.3f * std::pow(r / shell, 8.0f);
+                                      if (r < shell) return 0.45f * std::pow(r / shell, 8.0f);
                                       const float k = std::max(0.0f, 1 - (r - shell) / (1 - shell));
-                                      return 0.6f * k * k;
+                                      return 0.85f * std::pow(k, 1.6f);
                                     }));
   looks.atmosphere->color = {0.55f, 0.75f, 1, 1};
   // The owner's disc: a clear fill and a solid rim.

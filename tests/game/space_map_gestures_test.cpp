@@ -13,21 +13,13 @@
 #include "campaign/PlanetView.h"
 #include "campaign/PlanetsMap.h"
 #include "campaign/SpaceCamera.h"
-#include "content/campaign/CampaignContent.h"
-#include "content/campaign/PlanetLooks.h"
-#include "content/content_paths.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "game/CampaignScreens.h"
 #include "game/MainSceneView.h"
 #include "game/MenuDomination.h"
-#include "game/Scenes.h"
-#include "game/ServiceTemplates.h"
 #include "game/services/GameResources.h"
-#include "game/services/Localizator.h"
-#include "tests/support/gesture_driver.h"
+#include "tests/support/menu_scene.h"
 #include "ui/UIController.h"
 #include "ui/UIManager.h"
 
@@ -36,9 +28,8 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-class SpaceMapGesturesTest : public ::testing::TestWithParam<gestures::Mode> {
+class SpaceMapGesturesTest : public menu_test::MenuScene, public ::testing::WithParamInterface<gestures::Mode> {
  protected:
-  engine::World world;
   engine::PhysicsScene physics{world};
   GameResourcesData::DominationGame game{0, {1, 2, 3}};
   DominationController* controller = nullptr;
@@ -47,11 +38,7 @@ class SpaceMapGesturesTest : public ::testing::TestWithParam<gestures::Mode> {
   SpaceCameraSpace* space = nullptr;
 
   void SetUp() override {
-    engine::Screen::SetSize(1280, 720);
-    engine::Screen::SetSafeArea({0, 0, 1280, 720});
-    ServiceTemplates::Register(content::GameFolder());
-    RegisterScenes(world);
-    engine::Random::InitState(7);
+    MenuScene::SetUp();
     world.LoadSceneNow("Main");
     world.RunFrames(5);
     // The campaign as the menu scene wires it: its screen, its recogniser, the camera rig.
@@ -64,10 +51,6 @@ class SpaceMapGesturesTest : public ::testing::TestWithParam<gestures::Mode> {
     space = &menu->space;
     ASSERT_NE(controller->planetsMap, nullptr) << "the menu scene carries the map";
     if (GameResources* holder = GameResources::Find()) holder->data.tutorialCompleted = true;
-  }
-  void TearDown() override {
-    engine::Resources::Remove(GameResources::TEMPLATE_NAME);
-    engine::Resources::Remove(Localizator::TEMPLATE_NAME);
   }
 
   void Enter() {
