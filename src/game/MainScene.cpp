@@ -4,6 +4,7 @@
 #include "battle/technology/TechnologyTree.h"
 #include "content/battle/FactionTemplates.h"
 #include "content/campaign/CampaignContent.h"
+#include "content/campaign/PlanetLooks.h"
 #include "content/models/icon_stages.h"
 #include "content/models/faction_colors.h"
 #include "content/models/model_kit.h"
@@ -26,9 +27,13 @@
 #include "game/InterfaceSounds.h"
 #include "engine/core/random.h"
 #include "game/MenuLayout.h"
+#include "game/MenuResearch.h"
 #include "game/MenuScreens.h"
+#include "game/ResearchLayout.h"
+#include "game/ResearchScreen.h"
 #include "game/services/Localizator.h"
 #include "ui/UILayer.h"
+#include "ui/UIPlanetView.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -42,9 +47,6 @@ const Color kText{0.92f, 0.95f, 1, 1};
 const Color kDim{0.62f, 0.7f, 0.8f, 1};
 
 std::string Text(const char* tag) { return Localizator::GetTextByTag(tag); }
-
-/// How far beyond the rig's centre the campaign's map lies.
-constexpr float kPlanetsMapDistance = 40;
 
 MainScreen* BuildMainScreen(engine::Transform* root, UIStatesController* states) {
   auto* screen = MenuScreen<MainScreen>(root, "MainScreen", states, 2);
@@ -99,20 +101,25 @@ CustomGameScreen* BuildCustomGameScreen(engine::Transform* root, UIStatesControl
                                         const std::vector<const engine::Template*>& factions) {
   auto* screen = MenuScreen<CustomGameScreen>(root, "CustomGameScreen", states, 3);
   engine::Transform* t = &screen->view->transform();
-  content::ui::AddPanel(t, "panel", {0, 0, 1}, {820, 560});
+  content::ui::AddPanel(t, "panel", {0, 0, 1}, {1060, 560});
   content::ui::AddLabel(t, "title", {0, 240, 0.5f}, Text("CustomGame"), 26, engine::TextAnchor::MiddleCenter,
                         engine::TextAlignment::Center, kText);
+  // The choices on the left, the planet on the right between its arrows.
   std::vector<std::string> corporations;
   for (const engine::Template* f : factions) corporations.push_back(f ? Text(f->name.c_str()) : std::string());
-  screen->corporationTabPanel = content::ui::MakeTabPanel(t, "Corporations", {0, 160, 0.5f}, {180, 50}, corporations);
-  screen->modeTabPanel = content::ui::MakeTabPanel(t, "Modes", {0, 80, 0.5f}, {240, 50},
+  screen->corporationTabPanel = content::ui::MakeTabPanel(t, "Corporations", {-210, 150, 0.5f}, {150, 50}, corporations);
+  screen->modeTabPanel = content::ui::MakeTabPanel(t, "Modes", {-210, 60, 0.5f}, {200, 50},
                                                    {Text("Duel"), Text("FreeForAll"), Text("Alliance")});
-  screen->difficultyTabPanel = content::ui::MakeTabPanel(t, "Difficulties", {0, 0, 0.5f}, {180, 50},
+  screen->difficultyTabPanel = content::ui::MakeTabPanel(t, "Difficulties", {-210, -30, 0.5f}, {180, 50},
                                                          {Text("Easy"), Text("Normal"), Text("Hard")});
-  screen->leftButton = content::ui::MakeTextButton(t, "Left", {-300, -90, 0.5f}, {60, 60}, "<");
-  screen->rightButton = content::ui::MakeTextButton(t, "Right", {300, -90, 0.5f}, {60, 60}, ">");
-  screen->planetTypeParam = content::ui::MakeParamField(t, "PlanetType", {0, -70, 0.5f}, 360, Text("Planet"), "", 18);
-  screen->planetSizeParam = content::ui::MakeParamField(t, "PlanetSize", {0, -110, 0.5f}, 360, Text("Size"), "", 18);
+  engine::GameObject* picture = content::ui::CreateElementObject(t, "PlanetView", {320, 50, 0.5f});
+  auto* planet = picture->AddComponent<UIPlanetView>();
+  content::BuildPlanetPicture(*planet, 105);
+  screen->planetView = planet;
+  screen->leftButton = content::ui::MakeTextButton(t, "Left", {160, 50, 0.5f}, {60, 60}, "<");
+  screen->rightButton = content::ui::MakeTextButton(t, "Right", {480, 50, 0.5f}, {60, 60}, ">");
+  screen->planetTypeParam = content::ui::MakeParamField(t, "PlanetType", {320, -105, 0.5f}, 320, Text("Planet"), "", 18);
+  screen->planetSizeParam = content::ui::MakeParamField(t, "PlanetSize", {320, -145, 0.5f}, 320, Text("Size"), "", 18);
   screen->closeButton = content::ui::MakeTextButton(t, "Close", {-150, -215, 0.5f}, {220, 56}, Text("Back"));
   screen->startButton = content::ui::MakeTextButton(t, "Start", {150, -215, 0.5f}, {220, 56}, Text("Start"));
   FinishScreen(*screen);
@@ -169,6 +176,8 @@ std::shared_ptr<engine::Mesh> StarfieldMesh() {
 MainSceneView* BuildSpaceScene(engine::World& world) {
   engine::GameObject* rigObject = world.CreateObject("SpaceCamera");
   auto* rig = rigObject->AddComponent<SpaceCamera>();
+  // A fling's last step fades over about half a second, so the map glides on visibly.
+  rig->damping = 1.5f;
   engine::GameObject* cameraObject = world.CreateObject("MainCamera", &rigObject->transform());
   cameraObject->transform().SetLocalPosition({0, 0, 0});
   auto* camera = cameraObject->AddComponent<engine::Camera>();
@@ -213,15 +222,10 @@ MainSceneView* BuildSpaceScene(engine::World& world) {
   view->spaceshipAnimation.floatingRange = 0.15f;
   view->materials = colors.Materials(content::FactionColors::Role::Main);
   for (const auto& scheme : colors.schemes) view->colorSchemes.push_back(scheme.main);
-  view->viewpoints = {{{0, 0, 0}}, {{-60, 0, 0}}};
-
-  // The campaign's map lies across the campaign viewpoint's line of sight, far beyond the ship,
-  // in the rig's frame at that viewpoint: the camera pans over it in map coordinates.
-  const engine::Quaternion campaignView = view->viewpoints[1].rotation();
-  engine::GameObject* map = world.CreateObject("PlanetsMap");
-  map->transform().SetPosition(campaignView * Vector3{0, 0, kPlanetsMapDistance});
-  map->transform().SetRotation(campaignView);
-  view->planetsMap = map->AddComponent<PlanetsMap>();
+  // The menu looks at the ship; the campaign looks down on the planets map above it, whose
+  // backdrop hides the ship and the menu's stars.
+  view->viewpoints = {{{0, 0, 0}}, {{90, 0, 0}}};
+  view->planetsMap = content::BuildPlanetsMap(world, {0, 16, 0}, view->viewpoints[1].rotation());
   return view;
 }
 
@@ -249,6 +253,10 @@ void BuildMainScene(engine::World& world) {
   content::ui::AddState(*states, "CorporationScreen", {corporations});
   content::ui::AddState(*states, "DominationScreen", {domination, resourcesBar});
   content::ui::AddState(*states, "CongratulationScreen", {congratulation});
+  // A row per tier and a tab per upgrade for the deepest chain of every corporation; its
+  // pictures come from the icon stage made below.
+  ResearchScreen* research = BuildResearchScreen(root, states, content::CorporationTrees(), nullptr);
+  content::ui::AddState(*states, "ResearchScreen", {research, resourcesBar});
   content::ui::AddState(*states, "CustomGameScreen", {custom});
   content::ui::AddState(*states, "MainScreen", {mainScreen});
   content::ui::AddState(*states, "ConfirmDialog", {dialog});
@@ -317,5 +325,11 @@ void BuildMainScene(engine::World& world) {
   menuDomination->tutorialController = tutorial;
   menuDomination->technologyRenderer = controller->technologyRenderer;
   menuDomination->space.camera = rig;
+
+  research->technologyRenderer = controller->technologyRenderer;
+  auto* menuResearch = o->AddComponent<MenuResearch>();
+  menuResearch->screen = research;
+  menuResearch->controller = campaign;
+  menuDomination->research = menuResearch;
   for (const MainSceneView::Viewpoint& v : spaceScene->viewpoints) menuDomination->space.viewpoints.push_back(v.rotation());
 }

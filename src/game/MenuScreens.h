@@ -16,10 +16,6 @@
 #include "ui/UIView.h"
 #include "ui/UIWidgets.h"
 
-/// The text broken at spaces into lines of at most width characters (UTF-8 aware); its own line
-/// breaks stay, and a word longer than a line stays whole.
-std::string WrapLines(const std::string& text, size_t width);
-
 class MainScreen : public UIScreen {
  public:
   engine::Ref<UIButton> quickGameButton, dominationButton, customGameButton, moreGamesButton;
@@ -70,6 +66,7 @@ class ConfirmDialog : public UIScreen {
 };
 
 class UITabPanel;
+class UIPlanetView;
 
 /// The custom game's choices: corporation, mode and difficulty tabs, and the planet stepped with
 /// the left and right buttons.
@@ -78,6 +75,8 @@ class CustomGameScreen : public UIScreen {
   engine::Ref<UIButton> closeButton, startButton, leftButton, rightButton;
   engine::Ref<UITabPanel> corporationTabPanel, modeTabPanel, difficultyTabPanel;
   engine::Ref<UIParamField> planetTypeParam, planetSizeParam;
+  /// The chosen planet, turning; without one the names come from the tags below.
+  engine::Ref<UIPlanetView> planetView;
   std::vector<std::string> sizeTags{"Small", "Medium", "Large"};
   std::vector<std::string> typesTags{"Desert", "Barren", "Ice"};
   engine::Event<CustomGameScreen*, int> onCorpotarionUpdated;
@@ -89,7 +88,7 @@ class CustomGameScreen : public UIScreen {
   /// Selects the three tabs, shows the planet and the screen.
   void Show(int player, int mode, int difficulty, int setting, int size);
   using UIScreen::Show;
-  /// Shows the planet's type and size names (the English words, as the preview names them).
+  /// Shows the planet and its type and size names (the English words, as the preview names them).
   void SetPlanet(int setting, int size);
 
  protected:

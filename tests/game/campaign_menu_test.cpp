@@ -185,7 +185,7 @@ TEST_F(CampaignMenuTest, TheBackKeyLeavesTheCampaignScreenButNotTheCongratulatio
   ASSERT_TRUE(WaitFor(driver, "CongratulationScreen"));
   auto* congratulation = world.FindObjectOfType<CongratulationScreen>();
   EXPECT_EQ(congratulation->iconIndicator->state, 0);
-  EXPECT_EQ(congratulation->textLabel->text(), WrapLines(Tag("Congratulation"), 40));
+  EXPECT_EQ(congratulation->textLabel->text(), WrapText(Tag("Congratulation"), 40));
   driver.Wait(0.5f);
   driver.Key(KeyCode::Escape);
   driver.Wait(0.5f);
