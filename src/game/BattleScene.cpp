@@ -47,7 +47,8 @@ const LoadedMapSets& MapSets() {
 }
 }  // namespace
 
-void BuildBattleScene(engine::World& world) {
+BattleStage BuildBattleStage(engine::World& world, const std::function<Scenario*(engine::World&)>& makeScenario) {
+  BattleStage stage;
   world.CreateObject("SceneResources")->AddComponent<SceneResources>();
   world.CreateObject("HitController")->AddComponent<HitController>();
   // The battlefield's gestures come from a recogniser behind every button of the
@@ -69,7 +70,7 @@ void BuildBattleScene(engine::World& world) {
   map->controlPointTemplate = &content::ControlPointTemplate();
   if (MapSets().sets) map->mapConfigsManager = *MapSets().sets;
 
-  auto* scenario = world.CreateObject("Scenario")->AddComponent<SinglePlayerScenario>();
+  Scenario* scenario = makeScenario(world);
   scenario->map = map;
   // The controller rides the camera rig: the rally-point button searches around the view's centre.
   auto* player = world.CreateObject("PlayerController", &camera->transform())->AddComponent<PlayerController>();
@@ -84,10 +85,30 @@ void BuildBattleScene(engine::World& world) {
   content::ui::BuildCommands(world, *player);
   // The placement preview's ghosts are looks; without them the controller keeps its flat box.
   if (content::models::Looks()) player->previewPrefab = &content::models::BuildingPreviewTemplate();
-  scenario->playerController = player;
   scenario->factionPrefabs = content::FactionTemplates();
   // Rockets, flashes and debris are made before the battle, so that a big fight makes none.
   if (content::models::Looks()) content::models::WarmUpEffects(world);
+
+  // Drawn only where there is something to draw on; a headless battle is the same battle.
+  if (engine::RenderBackend::Current().hasGpu()) AddBattlefield(world, *map, camera);
+  // The interface's model icons (UnitRenderer::Find), looks like the emitters.
+  if (content::models::Looks() && content::Technologies())
+    content::models::BuildUnitRenderer(world, *content::Technologies());
+  stage.map = map;
+  stage.player = player;
+  stage.camera = camera;
+  stage.interface = ui;
+  stage.hud = hud.hud;
+  stage.scenario = scenario;
+  return stage;
+}
+
+void BuildBattleScene(engine::World& world) {
+  const BattleStage stage = BuildBattleStage(world, [](engine::World& w) -> Scenario* {
+    return w.CreateObject("Scenario")->AddComponent<SinglePlayerScenario>();
+  });
+  auto* scenario = static_cast<SinglePlayerScenario*>(stage.scenario);
+  scenario->playerController = stage.player;
   scenario->botPrefab = content::OpponentTemplate(&scenario->botsError);
   // Brought in by a configuration that asks for pirates; such a battle is refused when they cannot be made.
   scenario->piratesPrefab = content::PiratesTemplate(content::Directory() / "ai", &scenario->piratesError);
@@ -98,12 +119,6 @@ void BuildBattleScene(engine::World& world) {
   scenario->demoConfig.resources = 1500;
   scenario->demoConfig.demo = true;
   scenario->demoConfig.enemies = {{0, 300, {}}, {1, 300, {}}};
-
-  // Drawn only where there is something to draw on; a headless battle is the same battle.
-  if (engine::RenderBackend::Current().hasGpu()) AddBattlefield(world, *map, camera);
-  // The interface's model icons (UnitRenderer::Find), looks like the emitters.
-  if (content::models::Looks() && content::Technologies())
-    content::models::BuildUnitRenderer(world, *content::Technologies());
 }
 
 std::string BattleContentError() {
