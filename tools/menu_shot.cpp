@@ -1,7 +1,8 @@
-// The menu scene as a picture: the main screen, the quit dialog, the tutorial offer or the
-// custom game's choices, in one of the game's languages, drawn offscreen.
+// The menu scene as a picture: the main screen, the quit dialog, the tutorial offer, the
+// custom game's choices, the corporation choice, the campaign screen or the campaign's
+// congratulation, in one of the game's languages, drawn offscreen.
 //
-//   menu-shot --screen main|quit|tutorial|custom --out FILE.png [--language ID] [--width W] [--height H]
+//   menu-shot --screen main|quit|tutorial|custom|corporation|domination|congratulation --out FILE.png [--language ID] [--width W] [--height H]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,7 +10,9 @@
 #include "content/content_paths.h"
 #include "engine/core/random.h"
 #include "engine/render/render_backend.h"
+#include "campaign/DominationController.h"
 #include "game/GameController.h"
+#include "game/services/GameResources.h"
 #include "game/MenuScreens.h"
 #include "game/Scenes.h"
 #include "game/ServiceTemplates.h"
@@ -27,9 +30,11 @@ int main(int argc, char** argv) {
     else if (a == "--height" && i + 1 < argc) height = std::atoi(argv[++i]);
     else out.clear(), i = argc;
   }
-  const bool known = screenName == "main" || screenName == "quit" || screenName == "tutorial" || screenName == "custom";
+  const bool known = screenName == "main" || screenName == "quit" || screenName == "tutorial" ||
+                     screenName == "custom" || screenName == "corporation" || screenName == "domination" ||
+                     screenName == "congratulation";
   if (out.empty() || !known || width < 16 || height < 16 || width > 8192 || height > 8192) {
-    std::fprintf(stderr, "usage: menu-shot --screen main|quit|tutorial|custom --out FILE.png [--language ID] [--width W] [--height H]\n");
+    std::fprintf(stderr, "usage: menu-shot --screen main|quit|tutorial|custom|corporation|domination|congratulation --out FILE.png [--language ID] [--width W] [--height H]\n");
     return 2;
   }
   ServiceTemplates::Register(content::GameFolder());
@@ -57,6 +62,28 @@ int main(int argc, char** argv) {
       if (screenName == "tutorial") controller->OnQuickGameButton();  // a first run's offer
       if (screenName == "custom")
         if (auto* screen = world.FindObjectOfType<MainScreen>()) screen->onCustomGameButtonClicked(screen);
+      if (screenName == "corporation") {
+        // A campaign a quarter won, so that the new-game choice shows.
+        controller->ExtendDominationGames();
+        auto& game = controller->gameResources()->data.dominationGames[0];
+        for (int i = 0; i < 4; ++i) {
+          Planet::Data planet(i + 1, {});
+          planet.faction = i == 0 ? game.player.faction : -1;
+          game.data.push_back(planet);
+        }
+        controller->OnDominationButton();
+      }
+      if (screenName == "domination" || screenName == "congratulation") {
+        // The first corporation's campaign, entered at once (as after a campaign battle).
+        controller->gameResources()->data.tutorialCompleted = true;
+        controller->ExtendDominationGames();
+        auto& game = controller->gameResources()->data.dominationGames[0];
+        controller->SelectFaction(0, false);
+        if (controller->dominationController->Init(&game, [] {}, false) && screenName == "congratulation") {
+          for (auto& planet : game.data) planet.faction = game.player.faction;
+          controller->dominationController->ShowScreen();
+        }
+      }
     }
     for (int i = 0; i < 30; ++i) world.Frame();
     written = engine::RenderSystem::CaptureScreenshot(out);

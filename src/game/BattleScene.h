@@ -2,7 +2,6 @@
 // the pickable elements and the scenario that sets the battle up.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/core/world.h"
@@ -11,26 +10,26 @@ class DynamicCamera;
 class HUD;
 class Map;
 class PlayerController;
-class Scenario;
 class SinglePlayerScenario;
-class UIManager;
 
-/// What a battle scene is made of around its scenario.
-struct BattleStage {
-  Map* map = nullptr;
-  PlayerController* player = nullptr;
-  DynamicCamera* camera = nullptr;
-  UIManager* interface = nullptr;
-  HUD* hud = nullptr;
-  Scenario* scenario = nullptr;
-};
-
-/// The battle scene but its scenario: the pool, the hit queue, the interface with the HUD,
-/// the camera, the map with its fog, the player's controller and, where there is something
-/// to draw on, the battlefield. makeScenario creates the scenario's object in its place
-/// among them; the stage gives it the map and the faction templates.
-BattleStage BuildBattleStage(engine::World& world, const std::function<Scenario*(engine::World&)>& makeScenario);
 void BuildBattleScene(engine::World& world);
+
+/// What every battle scene holds, the tutorial's too.
+struct BattleSceneParts {
+  Map* map = nullptr;
+  DynamicCamera* camera = nullptr;
+  HUD* hud = nullptr;
+  PlayerController* player = nullptr;
+};
+/// The object pool, the hit queue, the interface with the HUD and its sounds, the camera rig,
+/// the shared emitters, and the map with its fog; the scenario comes next.
+BattleSceneParts BuildBattleGround(engine::World& world);
+/// The player's controller, made by the caller on the camera rig, gets the camera, the HUD,
+/// the minimap's frame, the rally point, the commands and the placement preview.
+void WireBattlePlayer(engine::World& world, BattleSceneParts& parts, PlayerController& player);
+/// Last, once the factions' templates are made: the effects' warm-up, the battlefield's drawing
+/// where there is a screen, and the interface's model icons.
+void FinishBattleScene(engine::World& world, const BattleSceneParts& parts);
 /// Why the authored content cannot field a battle (the loader's one message,
 /// naming the file and the field); empty when it can. Loaded once.
 std::string BattleContentError();

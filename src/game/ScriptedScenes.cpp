@@ -11,7 +11,9 @@
 #include "game/VideoActor.h"
 #include "game/VideoScenario.h"
 #include "map/MapData.h"
+#include "content/battle/FactionTemplates.h"
 #include "player/DynamicCamera.h"
+#include "player/PlayerController.h"
 #include "ui/UIManager.h"
 
 namespace scripted_scenes {
@@ -202,13 +204,18 @@ engine::GameObject* FindElement(engine::Transform& root, const std::string& path
   return at ? &at->gameObject() : nullptr;
 }
 
+/// The battle scene's parts around a staged scenario of kind S, with the player's controller.
 template <class S>
-S* BuildStage(engine::World& world, BattleStage& stage) {
-  stage = BuildBattleStage(world, [](engine::World& w) -> Scenario* {
-    return w.CreateObject("Scenario")->AddComponent<S>();
-  });
-  auto* scenario = static_cast<S*>(stage.scenario);
-  scenario->playerController = stage.player;
+S* BuildStage(engine::World& world, BattleSceneParts& parts) {
+  parts = BuildBattleGround(world);
+  auto* scenario = world.CreateObject("Scenario")->AddComponent<S>();
+  scenario->map = parts.map;
+  auto* player = world.CreateObject("PlayerController", &parts.camera->transform())->AddComponent<PlayerController>();
+  WireBattlePlayer(world, parts, *player);
+  scenario->playerController = player;
+  scenario->factionPrefabs = content::FactionTemplates();
+  if (std::string why = BattleContentError(); !why.empty()) scenario->setUpError = why;
+  FinishBattleScene(world, parts);
   return scenario;
 }
 
@@ -249,8 +256,9 @@ void Register(engine::World& world) {
 
 ScreenshotScenario* BuildScreenshotScene(engine::World& world, std::string_view text, const std::string& source,
                                          const std::filesystem::path& folder) {
-  BattleStage stage;
-  auto* scenario = BuildStage<ScreenshotScenario>(world, stage);
+  BattleSceneParts parts;
+  auto* scenario = BuildStage<ScreenshotScenario>(world, parts);
+  if (!scenario->setUpError.empty()) return scenario;
   ScriptText script;
   std::string error;
   if (!ReadScript(text, source, folder, script, scenario->data, &error) ||
@@ -270,13 +278,15 @@ ScreenshotScenario* BuildScreenshotScene(engine::World& world, std::string_view 
 
 VideoScenario* BuildVideoScene(engine::World& world, std::string_view text, const std::string& source,
                                const std::filesystem::path& folder) {
-  BattleStage stage;
-  auto* scenario = BuildStage<VideoScenario>(world, stage);
+  BattleSceneParts parts;
+  auto* scenario = BuildStage<VideoScenario>(world, parts);
   scenario->enemyController = world.CreateObject("VideoEnemyController")->AddComponent<VideoEnemyController>();
   scenario->actor = world.CreateObject("VideoActor")->AddComponent<VideoActor>();
-  scenario->actor->manager = stage.interface;
-  scenario->actor->dynamicCamera = stage.camera;
-  scenario->actor->hud = stage.hud;
+  UIManager* interface = UIManager::current();
+  scenario->actor->manager = interface;
+  scenario->actor->dynamicCamera = parts.camera;
+  scenario->actor->hud = parts.hud;
+  if (!scenario->setUpError.empty()) return scenario;
   ScriptText script;
   script.listName = "commands";
   std::string error;
@@ -298,7 +308,7 @@ VideoScenario* BuildVideoScene(engine::World& world, std::string_view text, cons
     c.parameters = a.parameters;
     c.point = a.point;
     if (c.type == VideoScenario::Command::Type::ClickButton) {
-      c.element = stage.interface ? FindElement(stage.interface->transform(), a.element) : nullptr;
+      c.element = interface ? FindElement(interface->transform(), a.element) : nullptr;
       if (!c.element) {
         scenario->setUpError =
             source + ": commands[" + std::to_string(i) + "].element names no interface element: \"" + a.element + "\"";
