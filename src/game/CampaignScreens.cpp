@@ -59,7 +59,7 @@ void CorporationScreen::CorporationView::SetTitle(const std::string& value) {
 }
 
 void CorporationScreen::CorporationView::SetText(const std::string& value) {
-  if (UIText* t = textLabel.get()) t->SetText(WrapLines(value, static_cast<size_t>(std::max(1, maxLineLength))));
+  if (UIText* t = textLabel.get()) t->SetText(WrapText(value, static_cast<size_t>(std::max(1, maxLineLength))));
 }
 
 void CorporationScreen::Start() {
@@ -166,7 +166,7 @@ void CongratulationScreen::Start() {
 void CongratulationScreen::Show(int iconIndex, const std::string& text, std::function<void()> callback) {
   callback_ = std::move(callback);
   if (UIIndicator* i = iconIndicator.get()) i->SetState(iconIndex);
-  if (UIText* t = textLabel.get()) t->SetText(WrapLines(text, 40));
+  if (UIText* t = textLabel.get()) t->SetText(WrapText(text, 40));
   UIScreen::Show();
 }
 

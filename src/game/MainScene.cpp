@@ -14,7 +14,6 @@
 #include "content/ui/UIFactory.h"
 #include "content/ui/Widgets.h"
 #include "engine/render/camera.h"
-#include "foundation/Game.h"
 #include "engine/core/log.h"
 #include "game/AppStoreController.h"
 #include "game/CampaignLayouts.h"
@@ -28,7 +27,10 @@
 #include "game/InterfaceSounds.h"
 #include "engine/core/random.h"
 #include "game/MenuLayout.h"
+#include "game/MenuResearch.h"
 #include "game/MenuScreens.h"
+#include "game/ResearchLayout.h"
+#include "game/ResearchScreen.h"
 #include "game/services/Localizator.h"
 #include "ui/UILayer.h"
 #include "ui/UIPlanetView.h"
@@ -228,11 +230,6 @@ MainSceneView* BuildSpaceScene(engine::World& world) {
   return view;
 }
 
-class TutorialPlaceholder : public engine::Component {
- protected:
-  void Start() override { Game::LoadScene("Main"); }
-};
-
 }  // namespace
 
 void BuildMainScene(engine::World& world) {
@@ -257,6 +254,10 @@ void BuildMainScene(engine::World& world) {
   content::ui::AddState(*states, "CorporationScreen", {corporations});
   content::ui::AddState(*states, "DominationScreen", {domination, resourcesBar});
   content::ui::AddState(*states, "CongratulationScreen", {congratulation});
+  // A row per tier and a tab per upgrade for the deepest chain of every corporation; its
+  // pictures come from the icon stage made below.
+  ResearchScreen* research = BuildResearchScreen(root, states, content::CorporationTrees(), nullptr);
+  content::ui::AddState(*states, "ResearchScreen", {research, resourcesBar});
   content::ui::AddState(*states, "CustomGameScreen", {custom});
   content::ui::AddState(*states, "MainScreen", {mainScreen});
   content::ui::AddState(*states, "ConfirmDialog", {dialog});
@@ -327,9 +328,11 @@ void BuildMainScene(engine::World& world) {
   menuDomination->space.camera = rig;
   // The campaign screen's offset spot is an interface point, put on the screen by this camera.
   menuDomination->space.interfaceCamera = ui->uiCamera.get();
-  for (const MainSceneView::Viewpoint& v : spaceScene->viewpoints) menuDomination->space.viewpoints.push_back(v.rotation());
-}
 
-void BuildTutorialPlaceholderScene(engine::World& world) {
-  world.CreateObject("Tutorial")->AddComponent<TutorialPlaceholder>();
+  research->technologyRenderer = controller->technologyRenderer;
+  auto* menuResearch = o->AddComponent<MenuResearch>();
+  menuResearch->screen = research;
+  menuResearch->controller = campaign;
+  menuDomination->research = menuResearch;
+  for (const MainSceneView::Viewpoint& v : spaceScene->viewpoints) menuDomination->space.viewpoints.push_back(v.rotation());
 }

@@ -5,42 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-size_t Characters(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
-}  // namespace
-
-std::string WrapLines(const std::string& text, size_t width) {
-  std::string out, line, word;
-  auto flushWord = [&] {
-    if (word.empty()) return;
-    if (!line.empty() && Characters(line) + 1 + Characters(word) > width) {
-      out += line + "\n";
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    word.clear();
-  };
-  for (char c : text) {
-    if (c == ' ') {
-      flushWord();
-    } else if (c == '\n') {
-      flushWord();
-      out += line + "\n";
-      line.clear();
-    } else {
-      word += c;
-    }
-  }
-  flushWord();
-  return out + line;
-}
-
 // --- MainScreen ---
 
 void MainScreen::Start() {
@@ -77,7 +41,7 @@ void ConfirmDialog::Show(const std::string& header, const std::string& text, Cal
   if (UIText* h = headerLabel.get()) h->SetText(header);
   engine::Vector2 area{};
   if (UIMessageView* m = messageView.get()) {
-    m->SetText(WrapLines(text, static_cast<size_t>(std::max(1, maxLineLength))));
+    m->SetText(WrapText(text, static_cast<size_t>(std::max(1, maxLineLength))));
     if (UIText* t = m->textView.get()) area = t->GetTextArea();
   }
   const Border& b = backgroundBorder;

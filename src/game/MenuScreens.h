@@ -16,10 +16,6 @@
 #include "ui/UIView.h"
 #include "ui/UIWidgets.h"
 
-/// The text broken at spaces into lines of at most width characters (UTF-8 aware); its own line
-/// breaks stay, and a word longer than a line stays whole.
-std::string WrapLines(const std::string& text, size_t width);
-
 class MainScreen : public UIScreen {
  public:
   engine::Ref<UIButton> quickGameButton, dominationButton, customGameButton, moreGamesButton;

@@ -4,6 +4,7 @@
 #include "battle/scenario/SinglePlayerScenario.h"
 #include "game/BattleScene.h"
 #include "game/MainScene.h"
+#include "game/TutorialScene.h"
 #include "game/services/GameResources.h"
 
 void RegisterScenes(engine::World& world) {
@@ -14,7 +15,7 @@ void RegisterScenes(engine::World& world) {
   });
   world.RegisterScene("Main", BuildMainScene);
   world.RegisterScene("Map", BuildBattleScene);
-  world.RegisterScene("Tutorial", BuildTutorialPlaceholderScene);
+  world.RegisterScene("Tutorial", BuildTutorialScene);
 }
 
 void InstallBattleHandOver() {

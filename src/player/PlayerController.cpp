@@ -537,6 +537,12 @@ void PlayerController::RecordResult(bool successful) {
   GameResources* resources = GameResources::Find();
   if (!resources || !scenario) return;
   GameResourcesData& data = resources->data;
+  if (scenario->tutorial()) {
+    if (!successful) return;
+    data.tutorialCompleted = true;
+    resources->Save();
+    return;
+  }
   switch (scenario->mode()) {
     case Scenario::Mode::Domination:
       if (successful)

@@ -185,7 +185,7 @@ TEST_F(CampaignMenuTest, TheBackKeyLeavesTheCampaignScreenButNotTheCongratulatio
   ASSERT_TRUE(WaitFor(driver, "CongratulationScreen"));
   auto* congratulation = world.FindObjectOfType<CongratulationScreen>();
   EXPECT_EQ(congratulation->iconIndicator->state, 0);
-  EXPECT_EQ(congratulation->textLabel->text(), WrapLines(Tag("Congratulation"), 40));
+  EXPECT_EQ(congratulation->textLabel->text(), WrapText(Tag("Congratulation"), 40));
   driver.Wait(0.5f);
   driver.Key(KeyCode::Escape);
   driver.Wait(0.5f);
@@ -207,7 +207,14 @@ TEST_F(CampaignMenuTest, TheCampaignsTutorialOfferComesBackIntoTheCampaign) {
   ASSERT_EQ(world.activeSceneName(), "Tutorial");
   EXPECT_EQ(holder()->gameConfig.mode, Scenario::Mode::Domination) << "so that the tutorial returns to the campaign";
   EXPECT_EQ(holder()->gameConfig.player.faction, 2);
-  for (int i = 0; i < 60 && world.activeSceneName() != "Main"; ++i) driver.Frame();
+  // Given up from the pause menu while its first stage runs: not won.
+  auto* player = world.FindObjectOfType<PlayerController>();
+  ASSERT_NE(player, nullptr);
+  for (int i = 0; i < 60 && !(player->faction() && player->hud()); ++i) driver.Frame();
+  ASSERT_NE(player->hud(), nullptr);
+  driver.Wait(1.5f);
+  SurrenderAndContinue(driver, *player);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(world.activeSceneName(), "Main");
   driver.Frame(2);
   EXPECT_NE(MenuState(), "MainScreen") << "straight back into the campaign";

@@ -323,9 +323,16 @@ TEST_F(MainMenuTest, AcceptingTheTutorialOfferCarriesTheRankingModeAndTheOfferSt
   EXPECT_TRUE(c.player.technologies.empty());
   EXPECT_TRUE(c.enemies.empty());
   EXPECT_FALSE(c.pirates);
-  // Until the training battle exists the scene goes straight back, as after a tutorial not won.
-  for (int i = 0; i < 30 && world.activeSceneName() != "Main"; ++i) driver.Frame();
+  // The tutorial given up from the pause menu while its first stage runs: back to the main screen, not won.
+  auto* player = world.FindObjectOfType<PlayerController>();
+  ASSERT_NE(player, nullptr);
+  for (int i = 0; i < 60 && !(player->faction() && player->hud()); ++i) driver.Frame();
+  ASSERT_NE(player->hud(), nullptr);
+  driver.Wait(1.5f);
+  SurrenderAndContinue(driver, *player);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(world.activeSceneName(), "Main");
+  EXPECT_EQ(holder->data.statistics.games, 0) << "the tutorial is no battle of the statistics";
   driver.Wait(1);
   EXPECT_EQ(MenuState(), "MainScreen");
   EXPECT_FALSE(holder->data.tutorialCompleted);
