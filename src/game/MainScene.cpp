@@ -110,7 +110,7 @@ CustomGameScreen* BuildCustomGameScreen(engine::Transform* root, UIStatesControl
   screen->corporationTabPanel = content::ui::MakeTabPanel(t, "Corporations", {-210, 150, 0.5f}, {150, 50}, corporations);
   screen->modeTabPanel = content::ui::MakeTabPanel(t, "Modes", {-210, 60, 0.5f}, {200, 50},
                                                    {Text("Duel"), Text("FreeForAll"), Text("Alliance")});
-  screen->difficultyTabPanel = content::ui::MakeTabPanel(t, "Difficulties", {-210, -30, 0.5f}, {180, 50},
+  screen->difficultyTabPanel = content::ui::MakeTabPanel(t, "Difficulties", {-210, -30, 0.5f}, {200, 50},
                                                          {Text("Easy"), Text("Normal"), Text("Hard")});
   engine::GameObject* picture = content::ui::CreateElementObject(t, "PlanetView", {320, 50, 0.5f});
   auto* planet = picture->AddComponent<UIPlanetView>();
@@ -223,7 +223,8 @@ MainSceneView* BuildSpaceScene(engine::World& world) {
   view->materials = colors.Materials(content::FactionColors::Role::Main);
   for (const auto& scheme : colors.schemes) view->colorSchemes.push_back(scheme.main);
   // The menu looks at the ship; the campaign looks down on the planets map above it, whose
-  // backdrop hides the ship and the menu's stars.
+  // backdrop hides the ship and the menu's stars. The map lies in the rig's frame at that
+  // viewpoint: the camera pans over it in map coordinates.
   view->viewpoints = {{{0, 0, 0}}, {{90, 0, 0}}};
   view->planetsMap = content::BuildPlanetsMap(world, {0, 16, 0}, view->viewpoints[1].rotation());
   return view;
@@ -325,6 +326,8 @@ void BuildMainScene(engine::World& world) {
   menuDomination->tutorialController = tutorial;
   menuDomination->technologyRenderer = controller->technologyRenderer;
   menuDomination->space.camera = rig;
+  // The campaign screen's offset spot is an interface point, put on the screen by this camera.
+  menuDomination->space.interfaceCamera = ui->uiCamera.get();
 
   research->technologyRenderer = controller->technologyRenderer;
   auto* menuResearch = o->AddComponent<MenuResearch>();
