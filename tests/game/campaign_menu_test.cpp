@@ -12,6 +12,7 @@
 #include "game/CampaignScreens.h"
 #include "game/MainSceneView.h"
 #include "game/ResearchScreen.h"
+#include "presentation/ModelIcons.h"
 #include "engine/physics/physics.h"
 #include "tests/support/gesture_driver.h"
 #include "tests/support/menu_scene.h"
@@ -110,6 +111,12 @@ TEST_F(CampaignMenuTest, TheCorporationChoiceShowsProgressDescriptionAndTechnolo
   EXPECT_EQ(holder()->data.selectedFaction, 1);
   EXPECT_EQ(space()->spaceshipRenderer->sharedMaterial(), space()->materials[1]);
   EXPECT_EQ(screen->corporationView.titleLabel->text(), Tag("Helix"));
+  // Its technologies are drawn in its own colours.
+  TechnologyRenderer* icons = controller()->technologyRenderer.get();
+  ASSERT_NE(icons, nullptr);
+  ASSERT_FALSE(icons->elements.empty());
+  ASSERT_GT(icons->colorSchemes.size(), 1u);
+  EXPECT_EQ(icons->elements.front().renderers.front()->sharedMaterial(), icons->colorSchemes[1]);
   EXPECT_FALSE(screen->newGameButton->disable());
   driver.Tap(*screen->newGameButton);
   EXPECT_TRUE(screen->isNewGame());
