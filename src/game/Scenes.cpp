@@ -4,6 +4,7 @@
 #include "battle/scenario/SinglePlayerScenario.h"
 #include "game/BattleScene.h"
 #include "game/MainScene.h"
+#include "game/ScriptedScenes.h"
 #include "game/TutorialScene.h"
 #include "game/services/GameResources.h"
 
@@ -16,6 +17,8 @@ void RegisterScenes(engine::World& world) {
   world.RegisterScene("Main", BuildMainScene);
   world.RegisterScene("Map", BuildBattleScene);
   world.RegisterScene("Tutorial", BuildTutorialScene);
+  // The staged scenes for pictures and films, which only `game --scene` starts.
+  scripted_scenes::Register(world);
 }
 
 void InstallBattleHandOver() {
