@@ -1,8 +1,8 @@
 // The menu scene as a picture: the main screen, the quit dialog, the tutorial offer, the
-// custom game's choices, the corporation choice, the campaign screen or the campaign's
-// congratulation, in one of the game's languages, drawn offscreen.
+// custom game's choices, the corporation choice, the campaign screen, the campaign's
+// congratulation or its research screen (a campaign under way, some technologies researched), in one of the game's languages, drawn offscreen.
 //
-//   menu-shot --screen main|quit|tutorial|custom|corporation|domination|congratulation --out FILE.png [--language ID] [--width W] [--height H]
+//   menu-shot --screen main|quit|tutorial|custom|corporation|domination|congratulation|research --out FILE.png [--language ID] [--width W] [--height H]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,13 +10,37 @@
 #include "content/content_paths.h"
 #include "engine/core/random.h"
 #include "engine/render/render_backend.h"
+#include "battle/technology/TechnologyTree.h"
 #include "campaign/DominationController.h"
 #include "game/GameController.h"
 #include "game/services/GameResources.h"
 #include "game/MenuScreens.h"
+#include "game/ResearchScreen.h"
 #include "game/Scenes.h"
 #include "game/ServiceTemplates.h"
 #include "offscreen.h"
+
+namespace {
+
+/// The campaign a few battles on: three more planets, the first platform's upgrade and the second
+/// platform researched; the research screen on the platforms, the third platform chosen.
+void ShowResearch(DominationController& campaign, GameResourcesData::DominationGame& game) {
+  int taken = 0;
+  for (Planet::Data& planet : game.data)
+    if (planet.faction < 0 && taken < 3) planet.faction = game.player.faction, ++taken;
+  const TechnologyTree* tree = campaign.factions[static_cast<size_t>(game.player.faction)];
+  if (tree && tree->platforms.size() > 1) {
+    for (const UpgradeTechnology* upgrade : tree->platforms[0].subtechnologies) game.player.technologies.push_back(upgrade->name);
+    game.player.technologies.push_back(tree->platforms[1].technology->name);
+  }
+  if (!campaign.Init(&game, [] {}, false)) return;
+  campaign.OnResearchButtonClicked();
+  auto* screen = engine::World::current().FindObjectOfType<ResearchScreen>();
+  if (screen && screen->technologyPanels.size() > 2)
+    if (ResearchScreen::TechnologyPanel* panel = screen->technologyPanels[2].get()) panel->onTabButtonClicked(panel, 0);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string screenName = "main", out;
@@ -32,9 +56,9 @@ int main(int argc, char** argv) {
   }
   const bool known = screenName == "main" || screenName == "quit" || screenName == "tutorial" ||
                      screenName == "custom" || screenName == "corporation" || screenName == "domination" ||
-                     screenName == "congratulation";
+                     screenName == "congratulation" || screenName == "research";
   if (out.empty() || !known || width < 16 || height < 16 || width > 8192 || height > 8192) {
-    std::fprintf(stderr, "usage: menu-shot --screen main|quit|tutorial|custom|corporation|domination|congratulation --out FILE.png [--language ID] [--width W] [--height H]\n");
+    std::fprintf(stderr, "usage: menu-shot --screen main|quit|tutorial|custom|corporation|domination|congratulation|research --out FILE.png [--language ID] [--width W] [--height H]\n");
     return 2;
   }
   ServiceTemplates::Register(content::GameFolder());
@@ -73,7 +97,7 @@ int main(int argc, char** argv) {
         }
         controller->OnDominationButton();
       }
-      if (screenName == "domination" || screenName == "congratulation") {
+      if (screenName == "domination" || screenName == "congratulation" || screenName == "research") {
         // The first corporation's campaign, entered at once (as after a campaign battle).
         controller->gameResources()->data.tutorialCompleted = true;
         controller->ExtendDominationGames();
@@ -83,6 +107,7 @@ int main(int argc, char** argv) {
           for (auto& planet : game.data) planet.faction = game.player.faction;
           controller->dominationController->ShowScreen();
         }
+        if (screenName == "research") ShowResearch(*controller->dominationController, game);
       }
     }
     for (int i = 0; i < 30; ++i) world.Frame();

@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
   }
   ServiceTemplates::Register(content::GameFolder());
   tools::Offscreen offscreen;
-  if (!offscreen.Open("space-map-shot", width, height)) return 1;
+  // No drawing context here (a machine without GL): nothing to draw with, which is no fault of the map.
+  if (!offscreen.Open("space-map-shot", width, height)) return 77;
   engine::Screen::SetSafeArea({0, 0, static_cast<float>(width), static_cast<float>(height)});
   bool written = false, entered = false;
   {

@@ -1,7 +1,8 @@
 // The tutorial as the player sees it at one of its moments, drawn offscreen:
 // the first instruction over the base, the capture stage's pointer on its
-// control point, or the destroy stage's pointer on the enemy station (the
-// stage on its own, the others left out), in one of the game's languages.
+// control point, or the destroy stage's pointer on the enemy station with the
+// player's mechs come within sight of it (the stage on its own, the others
+// left out), in one of the game's languages.
 //
 //   tutorial-shot --stage first|capture|destroy --out FILE.png [--language ID] [--seed K] [--width W] [--height H]
 #include <cstdio>
@@ -23,6 +24,8 @@
 #include "offscreen.h"
 #include "player/DynamicCamera.h"
 #include "battle/faction/Faction.h"
+#include "battle/faction/FactionConstructor.h"
+#include "battle/units/InteractiveElement.h"
 #include "player/PlayerController.h"
 #include "tutorial/TutorialPointer.h"
 #include "tutorial/TutorialScenario.h"
@@ -112,6 +115,16 @@ int main(int argc, char** argv) {
     // The view on what the stage points at.
     if (stageName != "first" && scenario->pointer && scenario->pointer->show())
       if (DynamicCamera* camera = DynamicCamera::Find()) camera->SetPosition(scenario->pointer->position());
+    // The army come within sight of the station, as a player's would.
+    if (stageName == "destroy" && scenario->pointer && scenario->pointer->target()) {
+      Faction& player = *scenario->playerController->faction();
+      const engine::Vector3 station = scenario->pointer->target()->position();
+      const engine::Vector3 home = player.mainControlPoint()->position();
+      const engine::Vector3 toward = (home - station).normalized();
+      for (float side : {-1.0f, 0.0f, 1.0f})
+        player.constructor->ConstructMech(0, 0, station + toward * 4 + engine::Vector3{-toward.z, 0, toward.x} * side * 1.2f);
+      Run(world, 1.5f);
+    }
     Run(world, 0.6f);
     world.AddSystem(&render);
     world.Frame();  // the first drawn frame readies what it draws; the second is kept

@@ -6,12 +6,7 @@
 
 #include "campaign/Planet.h"
 #include "campaign/PlanetsMap.h"
-#include "campaign/PlanetsMapGestures.h"
 #include "campaign/PlanetsMapScheme.h"
-#include "content/campaign/CampaignContent.h"
-#include "content/ui/UIFactory.h"
-#include "engine/core/log.h"
-#include "player/InteractiveElementsController.h"
 #include "content/models/faction_colors.h"
 #include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
@@ -297,9 +292,9 @@ PlanetLooks MakeLooks() {
   looks.atmosphere = SpriteMaterial("PlanetAtmosphere", engine::ShaderKind::Additive,
                                     Sprite("PlanetAtmosphere", 128, [shell](float x, float y) {
                                       const float r = std::sqrt(x * x + y * y);
-                                      if (r < shell) return 0.3f * std::pow(r / shell, 8.0f);
+                                      if (r < shell) return 0.45f * std::pow(r / shell, 8.0f);
                                       const float k = std::max(0.0f, 1 - (r - shell) / (1 - shell));
-                                      return 0.6f * k * k;
+                                      return 0.85f * std::pow(k, 1.6f);
                                     }));
   looks.atmosphere->color = {0.55f, 0.75f, 1, 1};
   // The owner's disc: a clear fill and a solid rim.
@@ -432,12 +427,6 @@ PlanetsMap* BuildPlanetsMap(engine::World& world, engine::Vector3 position, engi
   o->transform().SetPosition(position);
   o->transform().SetRotation(rotation);
   auto* map = o->AddComponent<PlanetsMap>();
-  CampaignSettings settings;
-  std::string error;
-  if (LoadCampaignSettings(settings, &error))
-    map->generator = settings.generator;
-  else
-    engine::Log::Error("Planets map: " + error);
   map->planetTemplate = &PlanetTemplate();
   auto* scheme = world.CreateObject("PlanetsMapScheme", &o->transform())->AddComponent<PlanetsMapScheme>();
   scheme->connectorTemplate = &PlanetConnectorTemplate();
@@ -452,17 +441,6 @@ PlanetsMap* BuildPlanetsMap(engine::World& world, engine::Vector3 position, engi
   backdrop->transform().SetLocalPosition({0, 0, 6});
   AddRenderer(*backdrop, BackdropMesh(160), looks.backdrop);
   return map;
-}
-
-InteractiveElementsController* AddPlanetsMapRecogniser(engine::Transform* screen, engine::Camera* camera,
-                                                       DominationController& controller) {
-  // Deepest of the screen's elements, so that every button over it takes its touches first.
-  engine::GameObject* o = ui::CreateElementObject(screen, "PlanetsMapGestures", {0, 0, 9});
-  auto* recogniser = o->AddComponent<InteractiveElementsController>();
-  recogniser->size = {100000, 100000};
-  recogniser->SetGameCamera(camera);
-  PlanetsMapGestures::Bind(*recogniser, controller);
-  return recogniser;
 }
 
 void BuildPlanetPicture(UIPlanetView& view, float radius) {

@@ -18,8 +18,6 @@
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 
-class DominationController;
-class InteractiveElementsController;
 class PlanetsMap;
 class UIPlanetView;
 
@@ -62,13 +60,9 @@ const engine::Template& PlanetTemplate();
 const engine::Template& PlanetConnectorTemplate();
 
 /// The planets map of the space scene at that pose (its own x-y plane holds the planets), with
-/// the templates, its links' scheme, the collider plane the rays hit and the backdrop behind.
+/// the templates, its links' scheme, the collider plane the rays hit and the backdrop behind;
+/// the generator's settings are the caller's to give.
 PlanetsMap* BuildPlanetsMap(engine::World& world, engine::Vector3 position, engine::Quaternion rotation);
-
-/// The space map's gesture recogniser under a screen's element: behind the screen's buttons,
-/// over the whole screen, its rays cast from the camera given, bound to the campaign.
-InteractiveElementsController* AddPlanetsMapRecogniser(engine::Transform* screen, engine::Camera* camera,
-                                                       DominationController& controller);
 
 /// Gives an interface planet view its sphere and atmosphere (children at the view, in interface
 /// units: `radius` for a large planet) and the looks of every type.

@@ -152,7 +152,7 @@ UITabButton* MakeResearchIconTab(engine::Transform* parent, const std::string& n
   const float side = std::min(44.0f, size.y - 20);
   UITabButton* tab = nullptr;
   auto* look = StartTab<UIResearchIconTabView>(parent, name, pos, size, side, 13, tab);
-  look->titleLineLength = 15;
+  look->titleLineLength = 13;
   auto* icons = CreateElementObject(&tab->transform(), "icon", {-size.x / 2 + 8 + side / 2, 0, kContentZ})
                     ->AddComponent<UIIndicator>();
   for (int k = 0; k < kUpgradeIcons; ++k)

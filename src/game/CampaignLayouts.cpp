@@ -1,5 +1,6 @@
 #include "game/CampaignLayouts.h"
 
+#include "content/campaign/PlanetLooks.h"
 #include "content/models/faction_colors.h"
 #include "content/ui/ButtonLooks.h"
 #include "content/ui/Widgets.h"
@@ -165,6 +166,8 @@ CongratulationScreen* BuildCongratulationScreen(engine::Transform* root, UIState
     UIContainer* e = content::ui::AddGroup(&emblem->transform(), "Emblem" + std::to_string(i));
     content::ui::AddPanel(&e->transform(), "frame", {0, 0, 0.2f}, {120, 120}, "frame");
     content::ui::AddView(&e->transform(), "colour", {0, 0, 0.1f}, {96, 96}, "white", colors.schemes[i].main);
+    const auto& emblems = content::PlanetLooks::Default().emblems;
+    if (i < emblems.size()) content::ui::AddIcon(&e->transform(), "emblem", {0, 0, 0.05f}, {80, 80}, emblems[i]);
     indicator->states.emplace_back(e);
   }
   screen->iconIndicator = indicator;

@@ -27,7 +27,10 @@
 #include "game/InterfaceSounds.h"
 #include "engine/core/random.h"
 #include "game/MenuLayout.h"
+#include "game/MenuResearch.h"
 #include "game/MenuScreens.h"
+#include "game/ResearchLayout.h"
+#include "game/ResearchScreen.h"
 #include "game/services/Localizator.h"
 #include "ui/UILayer.h"
 #include "ui/UIPlanetView.h"
@@ -107,7 +110,7 @@ CustomGameScreen* BuildCustomGameScreen(engine::Transform* root, UIStatesControl
   screen->corporationTabPanel = content::ui::MakeTabPanel(t, "Corporations", {-210, 150, 0.5f}, {150, 50}, corporations);
   screen->modeTabPanel = content::ui::MakeTabPanel(t, "Modes", {-210, 60, 0.5f}, {200, 50},
                                                    {Text("Duel"), Text("FreeForAll"), Text("Alliance")});
-  screen->difficultyTabPanel = content::ui::MakeTabPanel(t, "Difficulties", {-210, -30, 0.5f}, {180, 50},
+  screen->difficultyTabPanel = content::ui::MakeTabPanel(t, "Difficulties", {-210, -30, 0.5f}, {200, 50},
                                                          {Text("Easy"), Text("Normal"), Text("Hard")});
   engine::GameObject* picture = content::ui::CreateElementObject(t, "PlanetView", {320, 50, 0.5f});
   auto* planet = picture->AddComponent<UIPlanetView>();
@@ -220,7 +223,8 @@ MainSceneView* BuildSpaceScene(engine::World& world) {
   view->materials = colors.Materials(content::FactionColors::Role::Main);
   for (const auto& scheme : colors.schemes) view->colorSchemes.push_back(scheme.main);
   // The menu looks at the ship; the campaign looks down on the planets map above it, whose
-  // backdrop hides the ship and the menu's stars.
+  // backdrop hides the ship and the menu's stars. The map lies in the rig's frame at that
+  // viewpoint: the camera pans over it in map coordinates.
   view->viewpoints = {{{0, 0, 0}}, {{90, 0, 0}}};
   view->planetsMap = content::BuildPlanetsMap(world, {0, 16, 0}, view->viewpoints[1].rotation());
   return view;
@@ -250,6 +254,10 @@ void BuildMainScene(engine::World& world) {
   content::ui::AddState(*states, "CorporationScreen", {corporations});
   content::ui::AddState(*states, "DominationScreen", {domination, resourcesBar});
   content::ui::AddState(*states, "CongratulationScreen", {congratulation});
+  // A row per tier and a tab per upgrade for the deepest chain of every corporation; its
+  // pictures come from the icon stage made below.
+  ResearchScreen* research = BuildResearchScreen(root, states, content::CorporationTrees(), nullptr);
+  content::ui::AddState(*states, "ResearchScreen", {research, resourcesBar});
   content::ui::AddState(*states, "CustomGameScreen", {custom});
   content::ui::AddState(*states, "MainScreen", {mainScreen});
   content::ui::AddState(*states, "ConfirmDialog", {dialog});
@@ -318,5 +326,13 @@ void BuildMainScene(engine::World& world) {
   menuDomination->tutorialController = tutorial;
   menuDomination->technologyRenderer = controller->technologyRenderer;
   menuDomination->space.camera = rig;
+  // The campaign screen's offset spot is an interface point, put on the screen by this camera.
+  menuDomination->space.interfaceCamera = ui->uiCamera.get();
+
+  research->technologyRenderer = controller->technologyRenderer;
+  auto* menuResearch = o->AddComponent<MenuResearch>();
+  menuResearch->screen = research;
+  menuResearch->controller = campaign;
+  menuDomination->research = menuResearch;
   for (const MainSceneView::Viewpoint& v : spaceScene->viewpoints) menuDomination->space.viewpoints.push_back(v.rotation());
 }

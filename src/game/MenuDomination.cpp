@@ -1,6 +1,7 @@
 #include "game/MenuDomination.h"
 
 #include "campaign/Planet.h"
+#include "campaign/PlanetsMapGestures.h"
 #include "game/CampaignScreens.h"
 #include "game/GameModes.h"
 #include "game/MenuScreens.h"
@@ -29,21 +30,7 @@ void MenuDomination::Start() {
   screen->onResearchButtonClicked.Add(this, [this](DominationScreen*) {
     if (DominationController* d = controller.get()) d->OnResearchButtonClicked();
   });
-  if (InteractiveElementsController* gestures = screen->elementsController.get()) {
-    gestures->onElementTap.Add(this, [this](InteractiveElement* element) {
-      if (auto* planet = dynamic_cast<Planet*>(element))
-        if (DominationController* d = controller.get()) d->OnPlanetTapped(planet);
-    });
-    gestures->onTouchBegan.Add(this, [this](engine::Vector3) {
-      if (DominationController* d = controller.get()) d->OnTouchBegan();
-    });
-    gestures->onTouchMoved.Add(this, [this](engine::Vector3, engine::Vector2 delta) {
-      if (DominationController* d = controller.get()) d->OnTouchMoved(delta);
-    });
-    gestures->onTouchEnded.Add(this, [this](engine::Vector3) {
-      if (DominationController* d = controller.get()) d->OnTouchEnded();
-    });
-  }
+  if (InteractiveElementsController* gestures = screen->elementsController.get()) PlanetsMapGestures::Bind(*gestures, *c);
 }
 
 void MenuDomination::ShowDomination() {

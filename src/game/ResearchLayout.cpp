@@ -10,6 +10,7 @@
 #include "content/ui/ScreenBuilder.h"
 #include "content/ui/UIFactory.h"
 #include "content/ui/Widgets.h"
+#include "game/MenuLayout.h"
 #include "game/ResearchScreen.h"
 #include "game/services/Localizator.h"
 #include "presentation/ModelIcons.h"
@@ -27,8 +28,11 @@ const Color kLine{0.55f, 0.62f, 0.70f, 1};
 const Color kNoPoints{1, 0.35f, 0.3f, 1};
 
 // Interface units; the interface is 640 units high.
-constexpr float kTop = 190;           // top of the tree's rows
-constexpr float kRowsHeight = 400;    // room of the rows
+// The panel stays below the resources bar pinned to the screen's top right.
+constexpr float kPanelTop = 200;
+constexpr float kPanelBottom = -310;
+constexpr float kTop = 95;            // top of the tree's rows
+constexpr float kRowsHeight = 340;    // room of the rows
 constexpr float kMainWidth = 230;     // a technology tab
 constexpr float kSubWidth = 180;      // an upgrade tab
 constexpr float kGap = 24;            // between a node and its upgrades
@@ -39,7 +43,7 @@ constexpr int kIconPixels = 128;
 
 std::string Text(const char* tag) { return Localizator::GetTextByTag(tag); }
 
-/// The index of a chain's node list: 0 platforms, 1 weapons, 2 supports.
+/// A chain of the tree by category: 0 platforms, 1 weapons, 2 supports.
 const std::vector<TechnologyTree::Node>& Chain(const TechnologyTree& tree, int category) {
   return category == 0 ? tree.platforms : category == 1 ? tree.weapons : tree.supports;
 }
@@ -67,29 +71,24 @@ ResearchScreen* BuildResearchScreen(engine::Transform* root, UIStatesController*
   const int tiers = std::max(1, count.tiers);
 
   // A layer over the whole screen that keeps every touch, so the space map under it stays still.
-  engine::GameObject* object = content::ui::CreateElementObject(root, "ResearchScreen", {0, 0, 3});
-  auto* screen = object->AddComponent<ResearchScreen>();
-  auto* layer = object->AddComponent<UILayer>();
-  layer->size = {100000, 100000};
-  layer->clear = false;
-  screen->view = layer;
-  screen->rootControler = states;
+  auto* screen = MenuScreen<ResearchScreen>(root, "ResearchScreen", states, 3);
   screen->technologyRenderer = renderer;
   screen->defaultColor = kText;
   screen->unavailableColor = kNoPoints;
-  engine::Transform* t = &object->transform();
+  engine::Transform* t = &screen->view->transform();
 
   // The tree on the left, the details on the right.
   const float treeWidth = kMainWidth + static_cast<float>(count.subTabs) * (kGap + kSubWidth);
   const float width = kMargin + treeWidth + 2 * kMargin + kInfoWidth + kMargin;
-  const float height = 600;
+  const float height = kPanelTop - kPanelBottom;
+  const float middle = (kPanelTop + kPanelBottom) / 2;
   const float left = -width / 2 + kMargin;
-  content::ui::AddPanel(t, "panel", {0, 0, 1}, {width, height});
-  screen->headerLabel = AddLabel(t, "header", {0, height / 2 - 32, 0.5f}, Text("Research"), 26,
+  content::ui::AddPanel(t, "panel", {0, middle, 1}, {width, height});
+  screen->headerLabel = AddLabel(t, "header", {0, kPanelTop - 28, 0.5f}, Text("Research"), 26,
                                  engine::TextAnchor::MiddleCenter, engine::TextAlignment::Center, kText);
 
-  const Vector2 tab{150, 44};
-  const float tabsY = kTop + 25;
+  const Vector2 tab{150, 40};
+  const float tabsY = kTop + 30;
   UITabPanel* categories =
       content::ui::MakeTabPanel(t, "Categories", {left + 1.5f * tab.x, tabsY, 0.5f}, tab,
                                 {Text("Platforms"), Text("Weapons"), Text("Supports")});
@@ -98,8 +97,8 @@ ResearchScreen* BuildResearchScreen(engine::Transform* root, UIStatesController*
   // A row per tier: the technology, then its upgrades to the right, a line
   // up to the row above (the first row's to the category tabs) and a line
   // between neighbours.
-  const float spacing = std::min(100.0f, kRowsHeight / static_cast<float>(tiers));
-  const float rowHeight = std::min(80.0f, spacing - 16);
+  const float spacing = std::min(85.0f, kRowsHeight / static_cast<float>(tiers));
+  const float rowHeight = std::min(72.0f, spacing - 14);
   const float mainX = left + kMainWidth / 2;
   for (int i = 0; i < tiers; ++i) {
     const float y = kTop - spacing * (static_cast<float>(i) + 0.5f);
@@ -136,7 +135,8 @@ ResearchScreen* BuildResearchScreen(engine::Transform* root, UIStatesController*
   // The details: the technology's name and description, or a hint while none is chosen.
   const float infoX = width / 2 - kMargin - kInfoWidth / 2;
   const float infoTop = tabsY + tab.y / 2;
-  const float infoBottom = kTop - kRowsHeight;
+  // Down to the last row's bottom.
+  const float infoBottom = kTop - spacing * static_cast<float>(tiers) + (spacing - rowHeight) / 2;
   content::ui::AddPanel(t, "info", {infoX, (infoTop + infoBottom) / 2, 0.8f}, {kInfoWidth, infoTop - infoBottom},
                         "panel", {0.75f, 0.8f, 0.9f, 1});
   UIContainer* info = content::ui::AddGroup(t, "Info", {infoX, 0, 0.5f});
@@ -150,18 +150,16 @@ ResearchScreen* BuildResearchScreen(engine::Transform* root, UIStatesController*
                                           engine::TextAnchor::UpperLeft, engine::TextAlignment::Left, kText);
   screen->infoPanel.descriptionLabel = AddLabel(&details->transform(), "description", {textLeft, infoTop - 64, 0}, "",
                                                 16, engine::TextAnchor::UpperLeft, engine::TextAlignment::Left, kDim);
-  screen->infoPanel.maxLineLength = 32;
+  screen->infoPanel.maxLineLength = 30;
   AddLabel(&hint->transform(), "text", {0, (infoTop + infoBottom) / 2, 0}, WrapText(Text("ResearchHint"), 28), 17,
            engine::TextAnchor::MiddleCenter, engine::TextAlignment::Center, kDim);
   view->SetState(ResearchScreen::InfoPanel::NONE);
 
-  const float buttonsY = -height / 2 + 45;
+  const float buttonsY = kPanelBottom + 34;
   screen->researchButton =
-      content::ui::MakeTextButton(t, "Research", {infoX, buttonsY, 0.5f}, {220, 52}, Text("DoResearch"));
-  screen->closeButton = content::ui::MakeTextButton(t, "Close", {mainX, buttonsY, 0.5f}, {180, 52}, Text("Back"));
+      content::ui::MakeTextButton(t, "Research", {infoX, buttonsY, 0.5f}, {220, 44}, Text("DoResearch"));
+  screen->closeButton = content::ui::MakeTextButton(t, "Close", {mainX, buttonsY, 0.5f}, {180, 44}, Text("Back"));
 
-  content::ui::AddFades(*screen, 0.25f);
-  content::ui::CollectFades(*screen);
-  screen->SetShow(false);
+  FinishScreen(*screen);
   return screen;
 }

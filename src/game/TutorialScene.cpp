@@ -85,6 +85,7 @@ TutorialStage* BuildStage(GameObject& parent, size_t i, const Settings::Stage& s
     stage->description = s.description;
     return stage;
   }
+  // The loader takes no other kind.
   auto* stage = o->AddComponent<TutorialDestroyStage>();
   stage->description = s.description;
   stage->color = ColorOf(s.color);

@@ -1,6 +1,7 @@
 #include "tutorial/TutorialStage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/faction/Faction.h"
 #include "battle/technology/BuildingTechnology.h"
@@ -315,12 +316,28 @@ Faction* TutorialDestroyStage::enemyFaction() const {
   return s && s->enemyController ? s->enemyController->faction : nullptr;
 }
 
+bool TutorialDestroyStage::Reachable(Vector3 point) const {
+  Map* m = map();
+  Faction* f = playerFaction();
+  if (!m || !f || !f->mainControlPoint()) return false;
+  constexpr int GROUND = 1 << Map::GROUND_AREA;
+  constexpr float SNAP = 2;
+  Vector3 from = f->mainControlPoint()->position();
+  if (!m->CheckNavMeshPoint(from, GROUND, SNAP) || !m->CheckNavMeshPoint(point, GROUND, SNAP)) return false;
+  return std::isfinite(m->GetNavMeshDistance(from, point, GROUND));
+}
+
 bool TutorialDestroyStage::FindSpot(Vector3& spot) const {
   Map* m = map();
   if (!m || m->data().spots.empty()) return false;
+  std::vector<Vector3> spots;
+  for (const Map::Point& p : m->data().spots)
+    if (Reachable(m->MapToWorldPoint(p, true))) spots.push_back(m->MapToWorldPoint(p, false));
+  if (spots.empty())
+    for (const Map::Point& p : m->data().spots) spots.push_back(m->MapToWorldPoint(p, false));
   FogOfWarController* fog = m->fogController;
-  for (const Map::Point& p : m->data().spots) {
-    spot = m->MapToWorldPoint(p, false);
+  for (const Vector3& s : spots) {
+    spot = s;
     if (!fog || !fog->GetVisibility(spot)) return true;
   }
   return true;  // every spot is seen: the last one

@@ -143,7 +143,11 @@ class TutorialDestroyStage : public TutorialStage {
   void Init(TutorialScenario* scenario, Callback callback) override;
   void Stop() override;
   /// The first spot the player does not see now, else the last; false when the map has none.
+  /// Only spots the player's ground mechs can walk to from its base count, unless none can be
+  /// reached: a station in a pocket cut off by water would end the tutorial unwinnable.
   bool FindSpot(engine::Vector3& spot) const;
+  /// Whether a ground mech can walk from the player's main control point to the point.
+  bool Reachable(engine::Vector3 point) const;
   Building* target() const { return target_; }
 
  private:

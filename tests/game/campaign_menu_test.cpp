@@ -10,6 +10,7 @@
 #include "campaign/DominationController.h"
 #include "game/CampaignScreens.h"
 #include "game/MainSceneView.h"
+#include "engine/physics/physics.h"
 #include "tests/support/gesture_driver.h"
 #include "tests/support/menu_scene.h"
 
@@ -255,6 +256,7 @@ TEST_F(CampaignMenuTest, ACampaignIsStartedAnewOnlyWhenAsked) {
 }
 
 TEST_F(CampaignMenuTest, ACampaignBattleIsHandedOverAndComesBackIntoTheCampaign) {
+  PhysicsScene physics(world);
   GameResourcesData data;
   data.tutorialCompleted = true;
   OpenMenuWith(data);
@@ -273,13 +275,25 @@ TEST_F(CampaignMenuTest, ACampaignBattleIsHandedOverAndComesBackIntoTheCampaign)
   GameResourcesData::DominationGame& game = holder()->data.dominationGames[1];
   ASSERT_EQ(c->dominationGame(), &game);
 
-  // A tap on another planet the player may attack selects it and fills the panel.
-  ASSERT_FALSE(c->availablePlayersPlanets().empty());
-  Planet* target = c->availablePlayersPlanets().back();
-  domination()->elementsController->onElementTap(target);
+  // A tap on another planet in view selects it and fills the panel.
+  Planet* target = nullptr;
+  for (Planet* p : c->planetsMap->planets) {
+    const Vector2 at = driver.ScreenOf(p->position());
+    // Clear of the planet panel on the left and the resources bar at the top.
+    if (p != c->selectedPlanet() && at.x > 480 && at.x < 1220 && at.y > 60 && at.y < 560) target = p;
+  }
+  ASSERT_NE(target, nullptr) << "a planet besides the selected one is in view";
+  driver.Tap(target->position());
   ASSERT_EQ(c->selectedPlanet(), target);
   EXPECT_EQ(domination()->planetPanel.title->text(), target->data()->name);
-  EXPECT_FALSE(domination()->startButton->disable());
+  const bool attackable = std::find(c->availablePlayersPlanets().begin(), c->availablePlayersPlanets().end(),
+                                    target) != c->availablePlayersPlanets().end();
+  EXPECT_EQ(domination()->startButton->disable(), !attackable);
+  if (!attackable) {
+    // Back to one the player may attack.
+    target = c->availablePlayersPlanets().front();
+    c->OnPlanetTapped(target);
+  }
 
   // A technology researched: the bar shows the points left.
   DominationResearchController* research = c->researchController();

@@ -21,10 +21,16 @@
 #include "content/ui/ScreenBuilder.h"
 #include "engine/app/input.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "game/CampaignScreens.h"
+#include "game/GameController.h"
+#include "game/MenuResearch.h"
+#include "game/services/Localizator.h"
 #include "game/ResearchLayout.h"
 #include "game/ResearchScreen.h"
 #include "presentation/ModelIcons.h"
 #include "tests/support/gesture_driver.h"
+#include "tests/support/menu_scene.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -202,6 +208,29 @@ TEST_F(ResearchScreenTest, ATooDearTechnologyIsSelectableButNotResearchable) {
   driver.Tap(*ui.screen->researchButton);
   EXPECT_EQ(requests, 1);
 
+  // Researched at exactly the points there were: whatever costs points is now too dear, in every category.
+  names.push_back(plating->name);
+  research.UpdateTechnologies();
+  ASSERT_EQ(research.availableResearchPoints(), 0);
+  int offered = 0;
+  for (int category : {ResearchScreen::PLATFORMS, ResearchScreen::WEAPONS, ResearchScreen::SUPPORTS}) {
+    ui.screen->SelectTab(category);
+    for (const auto& panel : ui.screen->technologyPanels)
+      for (size_t k = 0; k < panel->tabButtons.size(); ++k) {
+        UITabButton& tab = *panel->tabButtons[k];
+        if (!tab.activeSelf() || tab.disable()) continue;
+        auto* look = dynamic_cast<UIResearchLook*>(tab.view.get());
+        EXPECT_EQ(look->countLabel->color(), ui.screen->unavailableColor) << look->titleLabel->text();
+        ++offered;
+        driver.Tap(tab);
+        EXPECT_TRUE(ui.screen->researchButton->disable()) << look->titleLabel->text();
+      }
+  }
+  EXPECT_GE(offered, 3);  // the next platform, the next weapon and the turret at least
+  ui.screen->SelectTab(ResearchScreen::PLATFORMS);
+  EXPECT_TRUE(first.subTabButtons[0]->disable());
+  EXPECT_EQ(SubLook(first, 0)->disabledView->state, UIResearchFaces::RESEARCHED);
+
   // A category change clears the selection.
   driver.Tap(*ui.screen->tabsButtons[ResearchScreen::WEAPONS]);
   EXPECT_EQ(ui.screen->selectedTechnology(), nullptr);
@@ -342,17 +371,17 @@ TEST_F(ResearchScreenTest, ATreeLongerThanThePanelsIsReported) {
 
 // --- the campaign's research through the screen ---
 
-/// The campaign's screens with the research screen in them, as the menu connects them.
+/// The campaign's screens with the menu's research side in them: what it is asked is counted.
 struct ResearchScreens : campaign_test::RecordingScreens {
-  ResearchScreen* screen = nullptr;
-  void InitResearch(DominationResearchController* c) override { screen->Init(c); }
+  MenuResearch* menu = nullptr;
+  void InitResearch(DominationResearchController* c) override { menu->InitResearch(c); }
   void UpdateResearch() override {
     RecordingScreens::UpdateResearch();
-    screen->UpdateContent();
+    menu->UpdateResearch();
   }
   void ShowResearch() override {
     RecordingScreens::ShowResearch();
-    screen->Show();
+    menu->ShowResearch();
   }
 };
 
@@ -367,10 +396,12 @@ class CampaignResearchTest : public campaign_test::DominationFixture {
 TEST_F(CampaignResearchTest, OneTapOfResearchResearchesOnceThroughTheCampaign) {
   ResearchUi ui;
   ui.Build(world, trees, nullptr);
+  auto* menu = world.CreateObject("MenuResearch")->AddComponent<MenuResearch>();
+  menu->screen = ui.screen;
+  menu->controller = controller;
   ResearchScreens researchScreens;
-  researchScreens.screen = ui.screen;
+  researchScreens.menu = menu;
   controller->screens = &researchScreens;
-  ui.screen->onReseachClicked.Add([this](ResearchScreen*, const Technology* t) { controller->Research(t); });
 
   GameResourcesData::DominationGame game(0, {1, 2, 3});
   ASSERT_TRUE(controller->Init(&game, nullptr, false));
@@ -405,6 +436,62 @@ TEST_F(CampaignResearchTest, OneTapOfResearchResearchesOnceThroughTheCampaign) {
   driver.Tap(*ui.screen->researchButton);
   EXPECT_EQ(game.player.technologies.size(), owned + 1);
   EXPECT_EQ(researchScreens.researchUpdated, 1);
+
+  // Back: the campaign screen again.
+  driver.Tap(*ui.screen->closeButton);
+  EXPECT_EQ(researchScreens.dominationShown, 2);
+}
+
+// --- in the menu scene ---
+
+class MenuResearchTest : public menu_test::MenuScene {};
+
+TEST_F(MenuResearchTest, TheCampaignScreensResearchButtonOpensItAndTheBackKeyReturns) {
+  OpenMenuWith(GameResourcesData{});
+  GameController* game = controller();
+  ASSERT_NE(game, nullptr);
+  game->gameResources()->data.tutorialCompleted = true;
+  game->ExtendDominationGames();
+  auto& campaign = game->gameResources()->data.dominationGames[0];
+  game->SelectFaction(0, false);
+  ASSERT_TRUE(game->dominationController->Init(&campaign, [] {}, false));
+  gestures::Driver driver(world, gestures::Mode::Mouse);
+  driver.Wait(0.5f);
+  ASSERT_EQ(menu_test::MenuState(), "DominationScreen");
+
+  auto* domination = world.FindObjectOfType<DominationScreen>();
+  auto* research = world.FindObjectOfType<ResearchScreen>();
+  ASSERT_NE(domination, nullptr);
+  ASSERT_NE(research, nullptr);
+  driver.Tap(*domination->researchButton);
+  driver.Wait(0.5f);
+  ASSERT_EQ(menu_test::MenuState(), "ResearchScreen");
+  EXPECT_EQ(research->controller(), game->dominationController->researchController());
+  // The campaign's research points are on the bar beside the screen.
+  auto* bar = world.FindObjectOfType<DominationResourcesBar>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->show());
+  // The platforms of the player's tree, each drawn by the icon stage.
+  const TechnologyTree& tree = *game->dominationController->factions[0];
+  for (size_t i = 0; i < tree.platforms.size(); ++i) {
+    EXPECT_EQ(MainLook(*research->technologyPanels[i])->titleLabel->text(),
+              Localizator::GetTextByTag(tree.platforms[i].technology->name));
+    EXPECT_NE(MainLook(*research->technologyPanels[i])->iconView->texture(), nullptr);
+  }
+
+  const Panel& first = *research->technologyPanels[0];
+  ASSERT_FALSE(first.subTabButtons[0]->disable());
+  const size_t owned = campaign.player.technologies.size();
+  driver.Tap(*first.subTabButtons[0]);
+  driver.Tap(*research->researchButton);
+  ASSERT_EQ(campaign.player.technologies.size(), owned + 1);
+  EXPECT_EQ(campaign.player.technologies.back(), tree.platforms[0].subtechnologies[0]->name);
+  EXPECT_EQ(bar->reserchLabel->valueLabel->text(),
+            std::to_string(game->dominationController->researchController()->availableResearchPoints()));
+
+  driver.Key(engine::KeyCode::Escape);
+  driver.Wait(0.5f);
+  EXPECT_EQ(menu_test::MenuState(), "DominationScreen");
 }
 
 }  // namespace

@@ -13,20 +13,13 @@
 #include "campaign/PlanetView.h"
 #include "campaign/PlanetsMap.h"
 #include "campaign/SpaceCamera.h"
-#include "content/campaign/CampaignContent.h"
-#include "content/campaign/PlanetLooks.h"
-#include "content/content_paths.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "game/CampaignScreens.h"
 #include "game/MainSceneView.h"
-#include "game/Scenes.h"
-#include "game/ServiceTemplates.h"
+#include "game/MenuDomination.h"
 #include "game/services/GameResources.h"
-#include "game/services/Localizator.h"
-#include "tests/support/gesture_driver.h"
+#include "tests/support/menu_scene.h"
 #include "ui/UIController.h"
 #include "ui/UIManager.h"
 
@@ -35,74 +28,36 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-/// The campaign screen's one value the map needs: where a targeted planet should appear.
-struct OffsetScreens : DominationScreens {
-  Vector2 offset;
-  Vector2 centerOffset() const override { return offset; }
-};
-
-class SpaceMapGesturesTest : public ::testing::TestWithParam<gestures::Mode> {
+class SpaceMapGesturesTest : public menu_test::MenuScene, public ::testing::WithParamInterface<gestures::Mode> {
  protected:
-  engine::World world;
   engine::PhysicsScene physics{world};
-  CampaignSettings settings;
-  GameResourcesData record;
-  Scenario::Config config;
-  OffsetScreens screens;
-  SpaceCameraSpace space;
   GameResourcesData::DominationGame game{0, {1, 2, 3}};
   DominationController* controller = nullptr;
+  DominationScreen* screen = nullptr;
   InteractiveElementsController* recogniser = nullptr;
+  SpaceCameraSpace* space = nullptr;
 
   void SetUp() override {
-    engine::Screen::SetSize(1280, 720);
-    engine::Screen::SetSafeArea({0, 0, 1280, 720});
-    ServiceTemplates::Register(content::GameFolder());
-    RegisterScenes(world);
-    std::string error;
-    ASSERT_TRUE(content::LoadCampaignSettings(settings, &error)) << error;
-    engine::Random::InitState(7);
+    MenuScene::SetUp();
     world.LoadSceneNow("Main");
     world.RunFrames(5);
-    // The campaign screen hides the menu's screens; here nothing else lies over the map.
-    if (UIStatesController* states = UIStatesController::Find("MenuStates")) states->Show("None");
-    world.RunFrames(20);
-
-    auto* view = world.FindObjectOfType<MainSceneView>();
-    ASSERT_NE(view, nullptr);
-    space.camera = view->spaceCamera.get();
-    for (const MainSceneView::Viewpoint& p : view->viewpoints) space.viewpoints.push_back(p.rotation());
-    UIManager* ui = UIManager::current();
-    ASSERT_NE(ui, nullptr);
-    space.interfaceCamera = ui->uiCamera.get();
-
-    record.tutorialCompleted = true;
-    controller = world.CreateObject("Domination")->AddComponent<DominationController>();
-    controller->settings = settings.domination;
-    controller->factions = content::CorporationTrees();
-    controller->record = &record;
-    controller->gameConfig = &config;
-    controller->screens = &screens;
-    controller->space = &space;
-    controller->planetsMap = world.FindObjectOfType<PlanetsMap>();
+    // The campaign as the menu scene wires it: its screen, its recogniser, the camera rig.
+    auto* menu = world.FindObjectOfType<MenuDomination>();
+    ASSERT_NE(menu, nullptr);
+    controller = menu->controller.get();
+    screen = menu->dominationScreen.get();
+    ASSERT_TRUE(controller && screen && screen->elementsController);
+    recogniser = screen->elementsController.get();
+    space = &menu->space;
     ASSERT_NE(controller->planetsMap, nullptr) << "the menu scene carries the map";
-    // The scene's own campaign screen listens to the map for the scene's campaign; this one
-    // drives a campaign of its own on the same map.
-    if (auto* campaignScreen = world.FindObjectOfType<DominationScreen>())
-      if (InteractiveElementsController* own = campaignScreen->elementsController.get())
-        own->gameObject().SetActive(false);
-    recogniser = content::AddPlanetsMapRecogniser(&ui->transform(), space.camera->spaceCamera, *controller);
-  }
-  void TearDown() override {
-    engine::Resources::Remove(GameResources::TEMPLATE_NAME);
-    engine::Resources::Remove(Localizator::TEMPLATE_NAME);
+    if (GameResources* holder = GameResources::Find()) holder->data.tutorialCompleted = true;
   }
 
   void Enter() {
     ASSERT_TRUE(controller->Init(&game, nullptr, false));
-    world.RunFrames(3);
+    world.RunFrames(20);
   }
-  engine::Camera* eye() const { return space.camera->spaceCamera; }
+  engine::Camera* eye() const { return space->camera->spaceCamera; }
   Vector2 ScreenOf(Vector3 p) const {
     const Vector3 s = eye()->WorldToScreenPoint(p);
     return {s.x, s.y};
@@ -110,11 +65,10 @@ class SpaceMapGesturesTest : public ::testing::TestWithParam<gestures::Mode> {
 };
 
 TEST_P(SpaceMapGesturesTest, ATapOnAPlanetSelectsItAndTheCameraBringsItToTheOffsetSpot) {
-  screens.offset = {220, 40};
   Enter();
   Planet* first = controller->selectedPlanet();
   ASSERT_NE(first, nullptr);
-  const Vector3 spot = space.interfaceCamera->WorldToScreenPoint({screens.offset.x, screens.offset.y, 0});
+  const Vector3 spot = space->interfaceCamera->WorldToScreenPoint({screen->centerOffset.x, screen->centerOffset.y, 0});
   // Shown at once where the screen's offset points (the ray from that spot hit the map's plane).
   EXPECT_NEAR(ScreenOf(first->position()).x, spot.x, 1.5f);
   EXPECT_NEAR(ScreenOf(first->position()).y, spot.y, 1.5f);

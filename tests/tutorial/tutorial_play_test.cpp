@@ -3,8 +3,8 @@
 // onto the base, mechs ordered from the constructor, then the group, the move
 // and the attacks on the guard and the station commanded through the player's
 // units controller. The victory marks the tutorial done and nothing else, and
-// the menu scene comes back with the hand-over's mode kept. A surrender ends
-// it as a defeat for good.
+// the menu scene comes back with the hand-over's mode kept. A surrender, from
+// the pause menu or by the loss of the base, ends it as a defeat for good.
 #include <gtest/gtest.h>
 
 #include "battle/units/Building.h"
@@ -171,8 +171,10 @@ TEST(TutorialPlayTest, ASurrenderIsADefeatThatNoPendingVictoryFollows) {
   struct Case {
     const char* name;
     bool stageRunning;  // else its last stage is met and the victory pending
+    bool fromPauseMenu;  // else the player's last control point is lost
   };
-  for (const Case& c : {Case{"during a stage", true}, Case{"with the victory pending", false}}) {
+  for (const Case& c : {Case{"during a stage", true, true}, Case{"with the victory pending", false, true},
+                        Case{"the base lost with the victory pending", false, false}}) {
     SCOPED_TRACE(c.name);
     TutorialBattle::Options o;
     if (!c.stageRunning)
@@ -190,9 +192,14 @@ TEST(TutorialPlayTest, ASurrenderIsADefeatThatNoPendingVictoryFollows) {
     EXPECT_EQ(running != nullptr, c.stageRunning);
     const size_t orderListeners = b.faction->orderManager->onBuildingOrderAdded.count();
     EXPECT_EQ(b.scenario->IsInvoking("FinishScenario"), !c.stageRunning);
-    driver.Tap(*b.hud->menuButton);
-    driver.Frame(10);
-    driver.Tap(*dynamic_cast<PauseMenuScreen*>(b.hud->menuScreen.get())->surrenderButton);
+    if (c.fromPauseMenu) {
+      driver.Tap(*b.hud->menuButton);
+      driver.Frame(10);
+      driver.Tap(*dynamic_cast<PauseMenuScreen*>(b.hud->menuScreen.get())->surrenderButton);
+    } else {
+      ASSERT_EQ(b.faction->controlPoints().size(), 1u);
+      b.faction->mainControlPoint()->SetFaction(nullptr);
+    }
     EXPECT_TRUE(b.scenario->completed());
     EXPECT_EQ(b.scenario->currentStage(), nullptr);
     EXPECT_FALSE(b.scenario->IsInvoking("FinishScenario"));

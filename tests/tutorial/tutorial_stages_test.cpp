@@ -328,4 +328,26 @@ TEST(TutorialDestroyStageTest, TheStationLandsOnTheFirstUnseenSpotOrTheLastWhenA
   }
 }
 
+TEST(TutorialDestroyStageTest, ASpotTheArmyCannotWalkToIsPassedOver) {
+  // With water closer to the spots than the shipped map lets it come, this map's first spot lies
+  // in a corner that water and the plateau cut off from the base.
+  TutorialDestroyStage* stage = nullptr;
+  TutorialBattle b({.seed = 2, .prepare = [&](TutorialBattle& t) {
+    t.scenario->mapConfig.spots.waterOffset = 4;
+    t.scenario->stages.clear();
+    stage = t.AddStage<TutorialDestroyStage>();
+    stage->description = "Destroy the station.";
+  }});
+  ASSERT_TRUE(b.ok);
+  const std::vector<Map::Point>& spots = b.map->data().spots;
+  ASSERT_GE(spots.size(), 2u);
+  ASSERT_EQ(spots[0], (Map::Point{5, 5}));
+  b.Wait(1.1f);
+  EXPECT_FALSE(stage->Reachable(b.map->MapToWorldPoint(spots[0], true)));
+  ASSERT_TRUE(stage->Reachable(b.map->MapToWorldPoint(spots[1], true)));
+  ASSERT_FALSE(b.map->fogController->GetVisibility(b.map->MapToWorldPoint(spots[1], false)));
+  ASSERT_NE(stage->target(), nullptr);
+  EXPECT_EQ(b.map->WorldToMapPoint(stage->target()->position()), spots[1]);
+}
+
 }  // namespace
