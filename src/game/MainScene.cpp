@@ -114,6 +114,7 @@ CustomGameScreen* BuildCustomGameScreen(engine::Transform* root, UIStatesControl
                                                          {Text("Easy"), Text("Normal"), Text("Hard")});
   engine::GameObject* picture = content::ui::CreateElementObject(t, "PlanetView", {320, 50, 0.5f});
   auto* planet = picture->AddComponent<UIPlanetView>();
+  // A large planet's sphere reaches 105 units towards the viewer, within the interface camera's range.
   content::BuildPlanetPicture(*planet, 105);
   screen->planetView = planet;
   screen->leftButton = content::ui::MakeTextButton(t, "Left", {160, 50, 0.5f}, {60, 60}, "<");

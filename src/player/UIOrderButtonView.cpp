@@ -20,6 +20,7 @@ void UIOrderButtonView::ShowStateViews() {
   const bool on = isVisible && !isDisable;
   ShowView(normalView.get(), on && state == State::Processing);
   ShowView(progressBar.get(), on && state == State::Processing);
+  ShowView(progressBarBackground.get(), on && state == State::Processing);
   ShowView(highlightView.get(), on && state == State::Done);
 }
 
@@ -85,6 +86,7 @@ void UIOrderButtonView::SetAlpha(float a) {
     ShowView(iconView.get(), isVisible);
     ShowView(normalView.get(), isVisible && state == State::Processing);
     ShowView(progressBar.get(), isVisible && state == State::Processing);
+    ShowView(progressBarBackground.get(), isVisible && state == State::Processing);
     ShowView(highlightView.get(), isVisible && state == State::Done);
     if (UIView* v = highlightView.get()) v->SetAlpha(a);
     if (UIProgressBar* v = progressBar.get()) v->SetAlpha(a);
@@ -95,6 +97,7 @@ void UIOrderButtonView::SetAlpha(float a) {
     ShowView(highlightView.get(), false);
     ShowView(iconView.get(), false);
     ShowView(progressBar.get(), false);
+    ShowView(progressBarBackground.get(), false);
   }
 }
 
