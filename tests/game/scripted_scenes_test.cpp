@@ -25,7 +25,9 @@
 #include "game/Scenes.h"
 #include "game/ScreenshotScenario.h"
 #include "game/ScriptedScenes.h"
+#include "game/VideoActor.h"
 #include "game/VideoScenario.h"
+#include "ui/UIController.h"
 #include "map/ControlPoint.h"
 #include "map/Map.h"
 #include "foundation/Utils.h"
@@ -288,6 +290,24 @@ TEST(ScriptedScenes, TheVideosDragOfAFinishedOrderBuildsThroughThePlayersDrop) {
       EXPECT_EQ(orders.buildingsOrders().size(), 1u);
     }
   }
+}
+
+// A click holds the button for a quarter of a second: the screen opens on the release.
+TEST(ScriptedScenes, TheVideosClickReleasesTheButtonAfterItsDelay) {
+  StagedScene scene(Kind::Video, Script("commands", R"({"cooldown": 0.9, "type": "ClickButton", "element": "HUD/BuildingButton"})"));
+  auto state = [] {
+    auto* states = UIStatesController::Find("BattleStates");
+    return states && states->currentState() ? states->currentState()->name : std::string("none");
+  };
+  scene.Seconds(1);  // the HUD has appeared, and the button is taken since 0.9 s
+  ASSERT_EQ(scene.scriptLeft(), 0u);
+  VideoActor* actor = scene.video()->actor;
+  ASSERT_NE(actor->activeElement(), nullptr);
+  EXPECT_EQ(state(), "HUD");
+  scene.Seconds(VideoScenario::CLICK_DELAY);
+  EXPECT_EQ(actor->activeElement(), nullptr);
+  scene.Seconds(0.5f);
+  EXPECT_EQ(state(), "BuildingsScreen");
 }
 
 TEST(ScriptedScenes, TheVideosCommandsDriveTheSelectionAndTheAssault) {
