@@ -1,9 +1,11 @@
 // The game's entry point.
 #include <csignal>
+#include <filesystem>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,10 @@
 #include "game/HeadlessBattle.h"
 #include "game/RefusalScene.h"
 #include "game/Scenes.h"
+#include "game/ScriptedScenario.h"
+#include "game/ScriptedScenes.h"
+#include "game/ScreenshotScenario.h"
+#include "game/VideoScenario.h"
 #include "game/ServiceTemplates.h"
 #include "content/content_paths.h"
 #include "game/SoundTemplates.h"
@@ -172,6 +178,24 @@ class EarsOverTheView : public engine::Component {
   engine::Ref<DynamicCamera> rig_;
 };
 
+/// A world for a battle drawn in the window: input, drawing, navigation, ray casts and sound,
+/// the game's scenes, the seeded generator, and ears that outlive the battle scene (the menu
+/// plays music too) and follow its camera while it lasts.
+struct BattleWorld {
+  engine::World world;
+  GameSystems systems{world};
+  std::optional<engine::AudioSystem> audio;
+  explicit BattleWorld(uint32_t seed) {
+    audio.emplace(world);
+    engine::Random::InitState(seed);
+    RegisterScenes(world);
+    engine::GameObject* ears = world.CreateObject("Listener");
+    ears->AddComponent<engine::AudioListener>();
+    ears->AddComponent<EarsOverTheView>();
+    ears->DontDestroyOnLoad();
+  }
+};
+
 /// The battle of a file in a window, played by the person at the keyboard; continue at its end opens the menu.
 int RunBattleWindow(const CommandLine& options) {
   const std::string& file = options.battleFile;
@@ -198,20 +222,12 @@ int RunBattleWindow(const CommandLine& options) {
   long ran = 0;
   bool languageOk = true, refused = false;
   {
-    engine::World world;
-    GameSystems systems(world);
+    BattleWorld battleWorld(options.seed);
+    engine::World& world = battleWorld.world;
     QuitOnSignal signals;
     world.AddSystem(&signals);
     auto probe = MakeProbe(world);
-    engine::AudioSystem audio(world);
-    engine::Random::InitState(options.seed);
-    RegisterScenes(world);
     languageOk = ApplyLanguage(options.language);
-    // The ears outlive the battle scene (the menu plays music too) and follow its camera while it lasts.
-    engine::GameObject* ears = world.CreateObject("Listener");
-    ears->AddComponent<engine::AudioListener>();
-    ears->AddComponent<EarsOverTheView>();
-    ears->DontDestroyOnLoad();
     auto previous = SinglePlayerScenario::gameConfigSource;
     SinglePlayerScenario::gameConfigSource = [&config] { return &config; };
     world.LoadSceneNow("Map");
@@ -233,6 +249,101 @@ int RunBattleWindow(const CommandLine& options) {
   engine::Log::Info("Ironfield ran " + std::to_string(ran) + " frames in a window.");
   if (gStopSignal != 0) return 128 + static_cast<int>(gStopSignal);
   return refused ? 3 : 0;
+}
+
+/// Whether the staged scene's script has nothing left to run.
+bool ScriptDone(const ScriptedScenario& s) {
+  if (auto* shot = dynamic_cast<const ScreenshotScenario*>(&s)) return shot->actions.empty();
+  if (auto* video = dynamic_cast<const VideoScenario*>(&s)) return video->commands.empty();
+  return true;
+}
+
+/// A staged scene started directly: shown in the window until it closes, or its paused frame
+/// written as a picture, or every frame at 1/30 s written into a folder until its script is done.
+int RunScene(const CommandLine& options) {
+  if (!scripted_scenes::Find(options.scene)) {
+    std::string names;
+    for (const scripted_scenes::Entry& e : scripted_scenes::Scenes()) names += " " + e.name;
+    engine::Log::Error("there is no scene \"" + options.scene + "\"; the staged scenes are:" + names);
+    return 2;
+  }
+  if (!options.recordFolder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.recordFolder, ec);
+    if (ec) {
+      engine::Log::Error("cannot make the folder " + options.recordFolder + ": " + ec.message());
+      return 1;
+    }
+  }
+  engine::GlDevice::Options deviceOptions;
+  auto device = engine::GlDevice::Create(deviceOptions);
+  if (!device) {
+    engine::Log::Error("cannot open a window: " + engine::GlDevice::error() + " (try SDL_VIDEODRIVER=offscreen)");
+    return 1;
+  }
+  engine::GlRenderer renderer(device.get());
+  engine::RenderBackend::SetCurrent(&renderer);
+  int rc = 0;
+  {
+    BattleWorld battleWorld(options.seed);
+    engine::World& world = battleWorld.world;
+    if (!ApplyLanguage(options.language)) rc = 2;
+    if (rc == 0) {
+      world.LoadSceneNow(options.scene);
+      engine::SdlPlatform platform(*device);
+      const bool fixed = !options.snapshotFile.empty() || !options.recordFolder.empty();
+      // The interface's fades run on unscaled time: a second after the pause they are over.
+      constexpr int SETTLE_FRAMES = 30;
+      // The video's last moments after its last command.
+      constexpr int TAIL_FRAMES = 90;
+      int64_t frames = 0, settled = -1, tail = -1, written = 0;
+      bool shot = false;
+      while (options.frames < 0 || frames < options.frames) {
+        if (!platform.PumpEvents() || engine::Application::quitRequested()) break;
+        world.Frame(fixed ? 1.0f / 30 : platform.PaceFrame());
+        ++frames;
+        ScriptedScenario* scenario = scripted_scenes::FindScenario();
+        if (!scenario || scenario->refused()) {
+          rc = 3;
+          break;
+        }
+        if (!options.recordFolder.empty()) {
+          char name[32];
+          std::snprintf(name, sizeof name, "frame-%05lld.png", static_cast<long long>(written++));
+          const std::string file = (std::filesystem::path(options.recordFolder) / name).string();
+          if (!engine::RenderSystem::CaptureScreenshot(file)) {
+            engine::Log::Error("cannot write " + file);
+            rc = 1;
+            break;
+          }
+          if (ScriptDone(*scenario) && tail < 0) tail = TAIL_FRAMES;
+          if (tail >= 0 && (tail-- == 0 || engine::Time::timeScale() == 0)) break;
+        } else if (!options.snapshotFile.empty()) {
+          if (settled < 0 && engine::Time::timeScale() == 0) settled = SETTLE_FRAMES;
+          if (settled >= 0 && settled-- == 0) {
+            if (!engine::RenderSystem::CaptureScreenshot(options.snapshotFile)) {
+              engine::Log::Error("cannot write " + options.snapshotFile);
+              rc = 1;
+            } else {
+              shot = true;
+              engine::Log::Info("The scene " + options.scene + " is written to " + options.snapshotFile + ".");
+            }
+            break;
+          }
+        }
+      }
+      if (!options.snapshotFile.empty() && rc == 0 && !shot) {
+        engine::Log::Error("The scene " + options.scene + " ended before its script paused the game; nothing is written.");
+        rc = 1;
+      }
+      if (!options.recordFolder.empty() && rc == 0)
+        engine::Log::Info("The scene " + options.scene + " is recorded: " + std::to_string(written) + " frames in " +
+                          options.recordFolder + ".");
+      engine::Application::NotifyQuitting();
+    }
+  }
+  engine::RenderBackend::SetCurrent(nullptr);
+  return rc;
 }
 
 int RunWindow(int64_t frames, int language) {
@@ -298,7 +409,8 @@ int main(int argc, char** argv) {
   SoundTemplates::Register(content::audio::Folder());
   // Nothing is drawn headless: templates carry their named parts but no meshes.
   if (options.headless) content::models::SetLooks(false);
-  int rc = !options.battleFile.empty() ? (options.headless ? RunBattle(options) : RunBattleWindow(options))
+  int rc = !options.scene.empty()       ? RunScene(options)
+           : !options.battleFile.empty() ? (options.headless ? RunBattle(options) : RunBattleWindow(options))
            : options.headless          ? RunHeadless(options.frames, options.language)
                                        : RunWindow(options.frames, options.language);
   engine::Prefs::Save();

@@ -26,7 +26,7 @@ void Usage() {
                "  --seed K     seed of the shared random generator (0 to 4294967295)\n"
                "  --json       print the planet records as stored JSON (the default)\n"
                "  --png FILE   draw the map into FILE\n"
-               "  --scale P    pixels per map unit in the PNG (1 to 32, default 8)\n");
+               "  --scale P    pixels per map unit in the PNG (1 to 32, default 20)\n");
 }
 
 bool ParseLong(const char* text, long long lo, long long hi, long long& out) {
@@ -108,7 +108,7 @@ bool WritePng(const std::vector<Planet::Data>& planets, float range, const std::
 }  // namespace
 
 int main(int argc, char** argv) {
-  long long faction = -1, seed = -1, scale = 8;
+  long long faction = -1, seed = -1, scale = 20;
   bool json = false;
   std::string png;
   for (int i = 1; i < argc; ++i) {

@@ -14,7 +14,9 @@ UIManager* BuildInterfaceRoot(engine::World& world) {
     auto* camera = o->AddComponent<engine::Camera>();
     camera->orthographic = true;
     camera->orthographicSize = static_cast<float>(UIManager::SIZE);
-    camera->nearClipPlane = 0;
+    // Interface elements lie at small depths in front of the camera; the planet pictures of the
+    // interface are spheres that reach well towards the viewer.
+    camera->nearClipPlane = -400;
     camera->farClipPlane = 10;
     camera->clearFlags = engine::CameraClearFlags::Depth;
     camera->cullingMask = 1u << UIElement::UI_LAYER;

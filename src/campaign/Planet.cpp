@@ -1,6 +1,7 @@
 #include "campaign/Planet.h"
 
 #include "campaign/PlanetView.h"
+#include "engine/core/log.h"
 #include "foundation/SceneResources.h"
 
 Planet* Planet::Instantiate(const engine::Template& planetTemplate, engine::Vector3 position,
@@ -27,8 +28,29 @@ void Planet::Awake() {
 
 void Planet::Init(Data* record) {
   data_ = record;
-  if (view) view->Init(record->type, record->size);
-  if (marker) marker->Init(record->faction, record->size);
+  int type = record->type, size = record->size, faction = record->faction;
+  auto refuse = [record](const char* field, int value, const char* instead) {
+    engine::Log::Warning("Planet " + std::to_string(record->id) + " \"" + record->name + "\": stored " + field + " " +
+                         std::to_string(value) + " has no look; " + instead + ".");
+  };
+  // Views without looks (headless scenes) draw nothing and so check nothing.
+  if (view && !view->types.empty()) {
+    if (type < 0 || type >= static_cast<int>(view->types.size())) {
+      refuse("type", type, "drawn as the first type");
+      type = 0;
+    }
+    if (!view->HasLook(type, size)) {
+      refuse("size", size, "drawn at the first size");
+      size = 0;
+    }
+  }
+  if (marker && !marker->colors.empty() && faction != -1 &&
+      (faction < 0 || faction >= static_cast<int>(marker->colors.size()))) {
+    refuse("owner", faction, "drawn as free");
+    faction = -1;
+  }
+  if (view) view->Init(type, size);
+  if (marker) marker->Init(faction, size);
   RegisterElement();
 }
 

@@ -65,7 +65,10 @@ class Planet : public InteractiveElement {
   /// A plain planet object (a view and a marker with no drawing) for scenes that draw none.
   static const engine::Template& DefaultTemplate();
 
-  /// Shows the record: the view by type and size, the marker by owner and size; joins the pickable elements.
+  /// Shows the record: the view by type and size, the marker by owner and size; joins the pickable
+  /// elements. A stored type, size or owner that the looks have no entry for is not used: it is
+  /// reported (naming the planet and the field) and the planet drawn with the first type, the
+  /// first size or as free.
   void Init(Data* record);
   /// Leaves the pickable elements and goes back to the pool, unparented and inactive.
   void Remove();

@@ -3,6 +3,7 @@
 #include "campaign/Planet.h"
 #include "campaign/PlanetsMap.h"
 #include "foundation/SceneResources.h"
+#include "ui/UIWorldMarkers.h"
 
 PlanetConnector* PlanetConnector::Instantiate(const engine::Template& connectorTemplate, engine::Vector3 position,
                                               engine::Quaternion rotation, engine::Transform* parent) {
@@ -18,11 +19,39 @@ const engine::Template& PlanetConnector::DefaultTemplate() {
   return connector;
 }
 
+engine::Color PlanetConnector::ColorOf(int faction) const {
+  if (faction < 0 || faction >= static_cast<int>(colors.size())) return defaultColor;
+  return colors[static_cast<size_t>(faction)];
+}
+
+void PlanetConnector::SetColor(engine::Color value) {
+  color_ = value;
+  if (line) line->SetColor(value);
+}
+
 void PlanetConnector::Init(Planet* a, Planet* b) {
   planetA = a;
   planetB = b;
   highlighting = false;
-  highlightColor = -1;
+  timer_ = 0;
+  const engine::Vector3 pa = a->position(), pb = b->position();
+  const engine::Vector3 d = (pb - pa).normalized();
+  if (line) line->SetPoints(pa + d * offset, pb - d * offset, true);
+  const int f = a->faction();
+  SetColor(f >= 0 && f == b->faction() ? ColorOf(f) : defaultColor);
+}
+
+void PlanetConnector::SetHighlight(int colorIndex) {
+  highlighting = true;
+  highlightColor_ = ColorOf(colorIndex);
+  highlightColor_.a = 1;
+}
+
+void PlanetConnector::Update() {
+  if (!highlighting) return;
+  timer_ += engine::Time::deltaTime();
+  const float t = highlightAnimation.Evaluate(engine::Mathf::PingPong(timer_, 1));
+  SetColor(engine::Color::Lerp(defaultColor, highlightColor_, t));
 }
 
 void PlanetConnector::Remove() {

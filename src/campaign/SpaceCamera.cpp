@@ -4,6 +4,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 
 engine::Transform* SpaceCamera::cameraTransform() const { return spaceCamera ? &spaceCamera->transform() : nullptr; }
@@ -101,4 +102,25 @@ void SpaceCamera::Update() {
     const float loss = dt * damping;
     acceleration_ = m < loss ? engine::Vector3{} : acceleration_ * (1 - loss / m);
   }
+}
+
+bool SpaceCameraSpace::Raycast(engine::Vector2 interfacePoint, engine::Vector3& hit) const {
+  engine::Camera* eye = camera ? camera->spaceCamera : nullptr;
+  if (!eye) return false;
+  engine::Vector3 screen{interfacePoint.x, interfacePoint.y, 0};
+  if (interfaceCamera) screen = interfaceCamera->WorldToScreenPoint(screen);
+  const engine::PhysicsScene* scene = engine::PhysicsScene::Find(eye->gameObject().world());
+  engine::RaycastHit h;
+  if (!scene || !scene->Raycast(eye->ScreenPointToRay({screen.x, screen.y, 0}), &h, eye->farClipPlane)) return false;
+  hit = h.point;
+  return true;
+}
+
+void SpaceCameraSpace::SetCenterOffset(engine::Vector3 point) {
+  engine::Transform* eye = camera ? camera->cameraTransform() : nullptr;
+  if (!eye) return;
+  // Where the camera looks now and where the spot is, both on the rig's plane.
+  const engine::Vector3 spot = camera->goTransform().InverseTransformPoint(point);
+  const engine::Vector3 aim = camera->goTransform().InverseTransformPoint(eye->position());
+  camera->SetCenterOffset(spot - aim);
 }

@@ -81,12 +81,15 @@ class SpaceCamera : public AObject {
 #include "campaign/DominationController.h"
 
 /// The campaign's reach into the space scene, through the camera rig: viewpoints
-/// by index into `viewpoints` (the rig's rotations), and the pan. The map's
-/// raycast stays with the scene, which knows the interface's scale.
+/// by index into `viewpoints` (the rig's rotations), the pan, and the ray cast
+/// from the rig's camera through a point of the interface.
 class SpaceCameraSpace : public DominationSpace {
  public:
   SpaceCamera* camera = nullptr;
   std::vector<engine::Quaternion> viewpoints;
+  /// The interface's camera, which puts interface points on the screen; without one an
+  /// interface point is taken as a screen point.
+  engine::Camera* interfaceCamera = nullptr;
 
   /// An unknown viewpoint (or no rig) leaves the rotation and still runs `done`.
   void SetViewpoint(int viewpoint, std::function<void()> done) override {
@@ -99,9 +102,12 @@ class SpaceCameraSpace : public DominationSpace {
     else
       camera->Rotate(viewpoints[static_cast<size_t>(viewpoint)]);
   }
-  void SetCenterOffset(engine::Vector3 point) override {
-    if (camera) camera->SetCenterOffset(point);
-  }
+  /// The first collider hit by the rig camera's ray through the interface point.
+  bool Raycast(engine::Vector2 interfacePoint, engine::Vector3& hit) const override;
+  /// The hit point of the offset spot is a world point; the rig keeps the offset as the
+  /// shift from the camera's aim to that spot in its own plane, which is what puts a
+  /// targeted planet there wherever the camera and the rig stand.
+  void SetCenterOffset(engine::Vector3 point) override;
   void SetBorder(engine::Rect rect) override {
     if (camera) camera->SetBorder(rect);
   }

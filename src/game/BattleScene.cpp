@@ -47,20 +47,21 @@ const LoadedMapSets& MapSets() {
 }
 }  // namespace
 
-void BuildBattleScene(engine::World& world) {
+BattleSceneParts BuildBattleGround(engine::World& world) {
+  BattleSceneParts parts;
   world.CreateObject("SceneResources")->AddComponent<SceneResources>();
   world.CreateObject("HitController")->AddComponent<HitController>();
   // The battlefield's gestures come from a recogniser behind every button of the
   // interface; it is there before the first unit registers with it.
   // The HUD carries it; a battle with a human player is the same drawn or headless.
   UIManager* ui = content::ui::BuildInterfaceRoot(world);
-  const content::ui::BattleInterface hud = content::ui::BuildBattleInterface(&ui->transform());
+  parts.hud = content::ui::BuildBattleInterface(&ui->transform()).hud;
   // The HUD's clicks and screens are heard; sounds never reach the battle.
   InterfaceSounds::Build(ui->transform());
 
   world.CreateObject("CameraBorder")->AddComponent<CameraBorder>();
-  auto* camera = world.CreateObject("DynamicCamera")->AddComponent<DynamicCamera>();
-  camera->Build();
+  parts.camera = world.CreateObject("DynamicCamera")->AddComponent<DynamicCamera>();
+  parts.camera->Build();
   // The shared emitters are looks: a battle built without them emits into nothing.
   if (content::models::Looks()) content::effects::BuildEffectsLibrary(world);
 
@@ -68,26 +69,46 @@ void BuildBattleScene(engine::World& world) {
   map->fogController = world.CreateObject("FogOfWar")->AddComponent<FogOfWarController>();
   map->controlPointTemplate = &content::ControlPointTemplate();
   if (MapSets().sets) map->mapConfigsManager = *MapSets().sets;
+  parts.map = map;
+  return parts;
+}
 
-  auto* scenario = world.CreateObject("Scenario")->AddComponent<SinglePlayerScenario>();
-  scenario->map = map;
-  // The controller rides the camera rig: the rally-point button searches around the view's centre.
-  auto* player = world.CreateObject("PlayerController", &camera->transform())->AddComponent<PlayerController>();
-  player->dynamicCamera = camera;
-  player->hudRef = hud.hud;
-  player->miniMapCursor = content::ui::AddMiniMapCursor(*camera);
+void WireBattlePlayer(engine::World& world, BattleSceneParts& parts, PlayerController& player) {
+  player.dynamicCamera = parts.camera;
+  player.hudRef = parts.hud;
+  player.miniMapCursor = content::ui::AddMiniMapCursor(*parts.camera);
   static const engine::Template rallyPoint{"RallyPoint", [](engine::GameObject& g) {
                                              g.AddComponent<RallyPoint>()->dress = content::models::DressRallyPoint;
                                              content::ui::AddRallyPointSelection(g);
                                            }};
-  player->rallyPointPrefab = &rallyPoint;
-  content::ui::BuildCommands(world, *player);
+  player.rallyPointPrefab = &rallyPoint;
+  content::ui::BuildCommands(world, player);
   // The placement preview's ghosts are looks; without them the controller keeps its flat box.
-  if (content::models::Looks()) player->previewPrefab = &content::models::BuildingPreviewTemplate();
+  if (content::models::Looks()) player.previewPrefab = &content::models::BuildingPreviewTemplate();
+  parts.player = &player;
+}
+
+void FinishBattleScene(engine::World& world, const BattleSceneParts& parts) {
+  // Rockets, flashes and debris (of the factions' unit templates, made by now) are made before
+  // the battle, so that a big fight makes none.
+  if (content::models::Looks()) content::models::WarmUpEffects(world);
+  // Drawn only where there is something to draw on; a headless battle is the same battle.
+  if (engine::RenderBackend::Current().hasGpu()) AddBattlefield(world, *parts.map, parts.camera);
+  // The interface's model icons (UnitRenderer::Find), looks like the emitters.
+  if (content::models::Looks() && content::Technologies())
+    content::models::BuildUnitRenderer(world, *content::Technologies());
+}
+
+void BuildBattleScene(engine::World& world) {
+  BattleSceneParts parts = BuildBattleGround(world);
+  auto* scenario = world.CreateObject("Scenario")->AddComponent<SinglePlayerScenario>();
+  scenario->map = parts.map;
+  // The controller rides the camera rig: the rally-point button searches around the view's centre.
+  auto* player =
+      world.CreateObject("PlayerController", &parts.camera->transform())->AddComponent<PlayerController>();
+  WireBattlePlayer(world, parts, *player);
   scenario->playerController = player;
   scenario->factionPrefabs = content::FactionTemplates();
-  // Rockets, flashes and debris are made before the battle, so that a big fight makes none.
-  if (content::models::Looks()) content::models::WarmUpEffects(world);
   scenario->botPrefab = content::OpponentTemplate(&scenario->botsError);
   // Brought in by a configuration that asks for pirates; such a battle is refused when they cannot be made.
   scenario->piratesPrefab = content::PiratesTemplate(content::Directory() / "ai", &scenario->piratesError);
@@ -98,12 +119,7 @@ void BuildBattleScene(engine::World& world) {
   scenario->demoConfig.resources = 1500;
   scenario->demoConfig.demo = true;
   scenario->demoConfig.enemies = {{0, 300, {}}, {1, 300, {}}};
-
-  // Drawn only where there is something to draw on; a headless battle is the same battle.
-  if (engine::RenderBackend::Current().hasGpu()) AddBattlefield(world, *map, camera);
-  // The interface's model icons (UnitRenderer::Find), looks like the emitters.
-  if (content::models::Looks() && content::Technologies())
-    content::models::BuildUnitRenderer(world, *content::Technologies());
+  FinishBattleScene(world, parts);
 }
 
 std::string BattleContentError() {

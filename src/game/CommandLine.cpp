@@ -27,6 +27,7 @@ std::string CommandLine::Usage() {
          "       game --battle FILE.json [--seed K] [--frames N] [--language N]\n"
          "       game --headless --battle FILE.json [--seed K] [--max-minutes M] [--summary FILE.json]\n"
          "            [--profile]\n"
+         "       game --scene NAME [--snapshot FILE.png | --record DIR] [--frames N]\n"
          "  --headless        run without a window or sound\n"
          "  --frames N        stop after N frames, N from 1 to 2147483647\n"
          "                    (default: 60 headless, until the window is closed otherwise)\n"
@@ -35,6 +36,11 @@ std::string CommandLine::Usage() {
          "  --battle FILE     the battle set up in FILE (a hand-over configuration): played in a window\n"
          "                    by you (watched, when FILE says \"demo\"), or with --headless run by\n"
          "                    itself to its end\n"
+         "  --scene NAME      start a staged scene for pictures and films directly (the menu never\n"
+         "                    loads them): ScreenshotBase, ScreenshotFight, ScreenshotExpansion, Video\n"
+         "  --snapshot FILE   with --scene: write the frame once the script has paused the game, then quit\n"
+         "  --record DIR      with --scene: write every frame, at a fixed 1/30 s, as DIR/frame-NNNNN.png\n"
+         "                    until the script has run its last command\n"
          "  --seed K          seed of the battle's random numbers, K from 0 to 4294967295 (default 1)\n"
          "  --max-minutes M   stop an unfinished battle after M game minutes, M from 0.001 (one\n"
          "                    physics step) to 1440 (a day) (default 30)\n"
@@ -58,7 +64,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string* error
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool takesValue = a == "--frames" || a == "--battle" || a == "--seed" || a == "--max-minutes" ||
-                            a == "--summary" || a == "--language";
+                            a == "--summary" || a == "--language" || a == "--scene" || a == "--snapshot" ||
+                            a == "--record";
     if (takesValue && i + 1 >= args.size()) return fail(a + " needs a value");
     if (a == "--help" || a == "-h") {
       help = true;
@@ -94,6 +101,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string* error
       if (!ReadWhole(text, n) || n > static_cast<uint64_t>(MAX_LANGUAGE))
         return fail("--language takes a language number (0 English, 1 Russian): " + text);
       language = static_cast<int>(n);
+    } else if (a == "--scene" || a == "--snapshot" || a == "--record") {
+      std::string& value = a == "--scene" ? scene : a == "--snapshot" ? snapshotFile : recordFolder;
+      value = args[++i];
+      if (value.empty())
+        return fail(a + " needs a " + (a == "--scene" ? "scene name" : a == "--record" ? "folder" : "file name"));
     } else if (a == "--summary") {
       summaryFile = args[++i];
       if (summaryFile.empty()) return fail("--summary needs a file name");
@@ -101,5 +113,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string* error
       return fail("unknown option: " + a);
     }
   }
+  if ((!snapshotFile.empty() || !recordFolder.empty()) && scene.empty())
+    return fail(std::string(snapshotFile.empty() ? "--record" : "--snapshot") + " needs --scene");
+  if (!snapshotFile.empty() && !recordFolder.empty()) return fail("--snapshot and --record do not go together");
+  if (!scene.empty() && (headless || !battleFile.empty()))
+    return fail(std::string("--scene does not go with ") + (headless ? "--headless" : "--battle"));
   return true;
 }

@@ -24,6 +24,11 @@ struct CommandLine {
   bool profile = false;
   uint32_t seed = 1;
   double maxMinutes = 30;
+  /// A staged scene started directly, and what becomes of it: its paused frame as a picture,
+  /// or every frame at a fixed 1/30 s into numbered pictures in a folder.
+  std::string scene;
+  std::string snapshotFile;
+  std::string recordFolder;
   /// The texts' language for this run only (not stored); -1 keeps the stored one.
   int language = -1;
   static constexpr int MAX_LANGUAGE = 1000;

@@ -2,6 +2,11 @@
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "battle/technology/TechnologyTree.h"
+#include "campaign/DominationController.h"
+#include "game/AppStoreController.h"
+#include "game/CampaignScreens.h"
+#include "presentation/ModelIcons.h"
 #include "foundation/Game.h"
 #include "game/GameModes.h"
 #include "game/MainSceneView.h"
@@ -22,7 +27,7 @@ void GameController::Start() {
   if (SoundManager* sound = soundManager_.get()) sound->SetMenuTheme();
   if (MainScreen* screen = mainScreen.get()) {
     screen->SetVersion(gameVersion);
-    screen->onMoreGameButtomClicked.Add(this, [this](MainScreen*) { OpenLink(moreGamesUrl, "more games"); });
+    screen->onMoreGameButtomClicked.Add(this, [this](MainScreen*) { if (AppStoreController* store = appStoreController.get()) store->OpenMoreGames(); });
     screen->onQuickGameButtomClicked.Add(this, [this](MainScreen*) { OnQuickGameButton(); });
     screen->onDominationGameButtomClicked.Add(this, [this](MainScreen*) { OnDominationButton(); });
     screen->onCustomGameButtonClicked.Add(this, [this](MainScreen*) {
@@ -30,6 +35,12 @@ void GameController::Start() {
     });
     // The back key on the main screen asks before quitting.
     screen->onClosed.Add(this, [this](UIScreen*) { ShowQuitDialog(); });
+  }
+  if (CorporationScreen* corporations = corporationScreen.get()) {
+    corporations->onClosed.Add(this, [this](UIScreen*) { ShowMainScreen(); });
+    corporations->onCorporationSelect.Add(this, [this](CorporationScreen* s, int i) { OnCorporationShown(s, i); });
+    corporations->onSelectClicked.Add(this,
+                                      [this](CorporationScreen* s, int i, bool anew) { OnCampaignStart(s, i, anew); });
   }
 
   gameResources_ = GameResources::Find();
@@ -45,6 +56,13 @@ void GameController::Start() {
     return;
   }
   SelectFaction(holder->data.selectedFaction, true);
+  // The last battle (or tutorial) was started from the campaign: straight back into it.
+  if (holder->gameConfig.mode == Scenario::Mode::Domination) {
+    DominationController* campaign = dominationController.get();
+    GameResourcesData::DominationGame* game = holder->data.dominationGame();
+    if (campaign && game && campaign->Init(game, [this] { LeaveCampaign(); }, false)) return;
+    engine::Log::Warning("GameController: the campaign of the last battle cannot be shown; the menu opens instead");
+  }
   if (MainSceneView* view = mainSceneView.get()) view->SetViewpoint(MAIN_VIEWPOINT);
 
   const GameResourcesData& data = holder->data;
@@ -57,7 +75,7 @@ void GameController::Start() {
     confirmDialog->Show(Text("RateGame"), Text("RateGameText"),
                         [this, answered](ConfirmDialog* d) {
                           answered(d);
-                          OpenLink(appUrl, "rating");
+                          if (AppStoreController* store = appStoreController.get()) store->OpenApp();
                         },
                         answered);
     return;
@@ -119,14 +137,6 @@ void GameController::ShowQuitDialog() {
                       [this](ConfirmDialog*) { ShowMainScreen(); });
 }
 
-void GameController::OpenLink(const std::string& url, const char* what) {
-  if (url.empty()) {
-    engine::Log::Info(std::string("GameController: no ") + what + " link is set; the button does nothing");
-    return;
-  }
-  engine::Application::OpenURL(url);
-}
-
 void GameController::ExtendDominationGames() {
   GameResources* holder = gameResources_.get();
   if (!holder) return;
@@ -136,8 +146,60 @@ void GameController::ExtendDominationGames() {
 }
 
 void GameController::OnDominationButton() {
+  GameResources* holder = gameResources_.get();
+  if (!holder) return;
   ExtendDominationGames();
-  // The corporation choice and the campaign's screens come with the campaign's interface.
-  engine::Log::Info("GameController: the campaign's screens are not there yet; the campaign button only readies "
-                    "the campaigns");
+  if (CorporationScreen* screen = corporationScreen.get())
+    screen->Show(holder->data.dominationGames, holder->data.selectedFaction);
+}
+
+void GameController::OnCorporationShown(CorporationScreen* screen, int index) {
+  GameResources* holder = gameResources_.get();
+  if (!holder || !screen || index < 0 || index >= static_cast<int>(factions.size())) return;
+  SelectFaction(index, false);
+  const std::string name = factions[static_cast<size_t>(index)] ? factions[static_cast<size_t>(index)]->name : "";
+  screen->corporationView.SetTitle(Localizator::GetTextByTag(name));
+  screen->corporationView.SetText(Localizator::GetTextByTag(name + "Description"));
+  const auto& games = holder->data.dominationGames;
+  const bool underWay = index < static_cast<int>(games.size()) && games[static_cast<size_t>(index)].progress() > 0;
+  if (UIToggleButton* toggle = screen->newGameButton.get()) toggle->SetDisable(!underWay);
+
+  const DominationController* campaign = dominationController.get();
+  const TechnologyTree* tree = campaign && index < static_cast<int>(campaign->factions.size())
+                                   ? campaign->factions[static_cast<size_t>(index)]
+                                   : nullptr;
+  const std::vector<const Technology*> technologies = tree ? tree->GetUniqueTechnologies() : std::vector<const Technology*>{};
+  TechnologyRenderer* icons = technologyRenderer.get();
+  if (icons) icons->Init(index);
+  auto& views = screen->corporationView.techViews;
+  for (size_t i = 0; i < views.size() && i < technologies.size(); ++i) {
+    views[i].SetTitle(Localizator::GetTextByTag(technologies[i]->name));
+    if (icons) icons->RenderTechnology(technologies[i], views[i].icon());
+  }
+}
+
+void GameController::OnCampaignStart(CorporationScreen* screen, int index, bool newGame) {
+  GameResources* holder = gameResources_.get();
+  DominationController* campaign = dominationController.get();
+  if (!holder || !campaign) return;
+  auto& games = holder->data.dominationGames;
+  if (index < 0 || index >= static_cast<int>(games.size())) return;
+  if (screen) screen->Hide();
+  GameResourcesData::DominationGame& game = games[static_cast<size_t>(index)];
+  // A new map is generated at the entry.
+  if (newGame) game.Clear();
+  if (!campaign->Init(&game, [this] { LeaveCampaign(); }, true)) {
+    engine::Log::Warning("GameController: the campaign cannot start; back to the corporation choice");
+    if (screen) screen->Show(games, index);
+  }
+}
+
+void GameController::LeaveCampaign() {
+  MainSceneView* view = mainSceneView.get();
+  if (!view) {
+    ShowMainScreen();
+    return;
+  }
+  if (SpaceCamera* camera = view->spaceCamera.get()) camera->Reset();
+  view->SetViewpoint(MAIN_VIEWPOINT, [this] { ShowMainScreen(); });
 }

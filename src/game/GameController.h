@@ -9,13 +9,17 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
+class AppStoreController;
 class ConfirmDialog;
+class CorporationScreen;
 class CustomGameController;
+class DominationController;
 class GameResources;
 class MainScreen;
 class MainSceneView;
 class QuickGameController;
 class SoundManager;
+class TechnologyRenderer;
 class TutorialGameController;
 
 class GameController : public engine::Component {
@@ -24,20 +28,23 @@ class GameController : public engine::Component {
   static constexpr int RATE_GAMES_COUNT = 10;
 
   engine::Ref<MainScreen> mainScreen;
+  engine::Ref<CorporationScreen> corporationScreen;
   engine::Ref<QuickGameController> quickGameController;
   engine::Ref<CustomGameController> customGameController;
   engine::Ref<TutorialGameController> tutorialController;
+  /// The campaign; its factions are the corporations' technology trees, by id.
+  engine::Ref<DominationController> dominationController;
   engine::Ref<ConfirmDialog> confirmDialog;
   engine::Ref<MainSceneView> mainSceneView;
+  /// Draws the corporations' signature technologies on the corporation screen.
+  engine::Ref<TechnologyRenderer> technologyRenderer;
   /// The playable factions; a faction's id is its index, in the battle scene's order.
   std::vector<const engine::Template*> factions;
   /// Every technology name of each faction's tree, by faction id.
   std::vector<std::vector<std::string>> factionTechnologies;
   std::string gameVersion = "v 1.0";
-  /// The store page the rating request opens; https only, empty while the game has none.
-  std::string appUrl;
-  /// The publisher's other games (the more-games button); https only, empty while there is none.
-  std::string moreGamesUrl;
+  /// The store links (the rating request and the more-games button).
+  engine::Ref<AppStoreController> appStoreController;
 
   GameResources* gameResources() const { return gameResources_.get(); }
   SoundManager* soundManager() const { return soundManager_.get(); }
@@ -53,12 +60,18 @@ class GameController : public engine::Component {
   void ShowQuitDialog();
   /// The campaign button: one campaign per faction, then the corporation choice.
   void OnDominationButton();
+  /// The corporation screen selected a corporation: the ship and the stored choice follow, the
+  /// screen shows its title, description and signature technologies, and the new-game choice is
+  /// offered only for a campaign under way.
+  void OnCorporationShown(CorporationScreen* screen, int index);
+  /// The corporation screen's select button: into that corporation's campaign, anew when asked.
+  void OnCampaignStart(CorporationScreen* screen, int index, bool newGame);
+  /// Run when the campaign is left: the camera turns back to the menu, then the main screen shows.
+  void LeaveCampaign();
   /// One stored campaign per faction: the stored ones are kept and the missing ones appended in
   /// faction order, so a faction added by an update drops no campaign.
   void ExtendDominationGames();
   void ShowMainScreen();
-  /// Opens a store link through the engine; an empty one does nothing and is logged.
-  static void OpenLink(const std::string& url, const char* what);
 
  protected:
   void Start() override;

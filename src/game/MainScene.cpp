@@ -3,6 +3,9 @@
 #include "battle/technology/TechnologySet.h"
 #include "battle/technology/TechnologyTree.h"
 #include "content/battle/FactionTemplates.h"
+#include "content/campaign/CampaignContent.h"
+#include "content/campaign/PlanetLooks.h"
+#include "content/models/icon_stages.h"
 #include "content/models/faction_colors.h"
 #include "content/models/model_kit.h"
 #include "content/ui/ButtonLooks.h"
@@ -11,16 +14,26 @@
 #include "content/ui/UIFactory.h"
 #include "content/ui/Widgets.h"
 #include "engine/render/camera.h"
-#include "foundation/Game.h"
+#include "engine/core/log.h"
+#include "game/AppStoreController.h"
+#include "game/CampaignLayouts.h"
+#include "game/CampaignScreens.h"
 #include "game/GameController.h"
+#include "game/MenuDomination.h"
+#include "presentation/ModelIcons.h"
 #include "game/GameModes.h"
 #include "game/MainSceneView.h"
 #include "campaign/SpaceCamera.h"
 #include "game/InterfaceSounds.h"
 #include "engine/core/random.h"
+#include "game/MenuLayout.h"
+#include "game/MenuResearch.h"
 #include "game/MenuScreens.h"
+#include "game/ResearchLayout.h"
+#include "game/ResearchScreen.h"
 #include "game/services/Localizator.h"
 #include "ui/UILayer.h"
+#include "ui/UIPlanetView.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -35,27 +48,8 @@ const Color kDim{0.62f, 0.7f, 0.8f, 1};
 
 std::string Text(const char* tag) { return Localizator::GetTextByTag(tag); }
 
-/// A screen whose view is a layer over the whole screen that keeps every touch.
-template <class T>
-T* Screen(engine::Transform* root, const std::string& name, UIStatesController* states, float z) {
-  engine::GameObject* o = content::ui::CreateElementObject(root, name, {0, 0, z});
-  auto* screen = o->AddComponent<T>();
-  auto* layer = o->AddComponent<UILayer>();
-  layer->size = {100000, 100000};
-  layer->clear = false;
-  screen->view = layer;
-  screen->rootControler = states;
-  return screen;
-}
-
-void Finish(UIScreen& screen) {
-  content::ui::AddFades(screen, 0.25f);
-  content::ui::CollectFades(screen);
-  screen.SetShow(false);
-}
-
 MainScreen* BuildMainScreen(engine::Transform* root, UIStatesController* states) {
-  auto* screen = Screen<MainScreen>(root, "MainScreen", states, 2);
+  auto* screen = MenuScreen<MainScreen>(root, "MainScreen", states, 2);
   engine::Transform* t = &screen->view->transform();
   engine::GameObject* column = content::ui::CreateElementObject(t, "Buttons", {0, 0, 0.5f});
   content::ui::Pin(*column, A::Left, 200);
@@ -74,12 +68,12 @@ MainScreen* BuildMainScreen(engine::Transform* root, UIStatesController* states)
   content::ui::Pin(*version, A::Bottom, 24);
   screen->versionLabel = content::ui::AddLabel(&version->transform(), "label", {}, "", 16,
                                                engine::TextAnchor::MiddleCenter, engine::TextAlignment::Center, kDim);
-  Finish(*screen);
+  FinishScreen(*screen);
   return screen;
 }
 
 ConfirmDialog* BuildConfirmDialog(engine::Transform* root, UIStatesController* states) {
-  auto* dialog = Screen<ConfirmDialog>(root, "ConfirmDialog", states, 3);
+  auto* dialog = MenuScreen<ConfirmDialog>(root, "ConfirmDialog", states, 3);
   engine::Transform* t = &dialog->view->transform();
   UIView* background = content::ui::AddPanel(t, "background", {0, 0, 1}, {400, 240});
   dialog->backgroundEditor = background->meshEditor();
@@ -89,41 +83,46 @@ ConfirmDialog* BuildConfirmDialog(engine::Transform* root, UIStatesController* s
   if (UIText* text = dialog->messageView->textView.get()) text->SetColor(kText);
   dialog->confirmButton = content::ui::MakeTextButton(t, "Confirm", {0, 0, 0.5f}, {160, 50}, Text("Yes"));
   dialog->cancelButton = content::ui::MakeTextButton(t, "Cancel", {0, 0, 0.5f}, {160, 50}, Text("No"));
-  Finish(*dialog);
+  FinishScreen(*dialog);
   return dialog;
 }
 
 LoadingScreen* BuildLoadingScreen(engine::Transform* root, UIStatesController* states) {
-  auto* loading = Screen<LoadingScreen>(root, "LoadingScreen", states, 1);
+  auto* loading = MenuScreen<LoadingScreen>(root, "LoadingScreen", states, 1);
   engine::Transform* t = &loading->view->transform();
   content::ui::AddPanel(t, "cover", {0, 0, 1}, {100000, 100000}, "white", {0.02f, 0.03f, 0.06f, 1});
   content::ui::AddLabel(t, "text", {0, 0, 0.5f}, Text("Loading"), 28, engine::TextAnchor::MiddleCenter,
                         engine::TextAlignment::Center, kText);
-  Finish(*loading);
+  FinishScreen(*loading);
   return loading;
 }
 
 CustomGameScreen* BuildCustomGameScreen(engine::Transform* root, UIStatesController* states,
                                         const std::vector<const engine::Template*>& factions) {
-  auto* screen = Screen<CustomGameScreen>(root, "CustomGameScreen", states, 3);
+  auto* screen = MenuScreen<CustomGameScreen>(root, "CustomGameScreen", states, 3);
   engine::Transform* t = &screen->view->transform();
-  content::ui::AddPanel(t, "panel", {0, 0, 1}, {820, 560});
+  content::ui::AddPanel(t, "panel", {0, 0, 1}, {1060, 560});
   content::ui::AddLabel(t, "title", {0, 240, 0.5f}, Text("CustomGame"), 26, engine::TextAnchor::MiddleCenter,
                         engine::TextAlignment::Center, kText);
+  // The choices on the left, the planet on the right between its arrows.
   std::vector<std::string> corporations;
   for (const engine::Template* f : factions) corporations.push_back(f ? Text(f->name.c_str()) : std::string());
-  screen->corporationTabPanel = content::ui::MakeTabPanel(t, "Corporations", {0, 160, 0.5f}, {180, 50}, corporations);
-  screen->modeTabPanel = content::ui::MakeTabPanel(t, "Modes", {0, 80, 0.5f}, {240, 50},
+  screen->corporationTabPanel = content::ui::MakeTabPanel(t, "Corporations", {-210, 150, 0.5f}, {150, 50}, corporations);
+  screen->modeTabPanel = content::ui::MakeTabPanel(t, "Modes", {-210, 60, 0.5f}, {200, 50},
                                                    {Text("Duel"), Text("FreeForAll"), Text("Alliance")});
-  screen->difficultyTabPanel = content::ui::MakeTabPanel(t, "Difficulties", {0, 0, 0.5f}, {180, 50},
+  screen->difficultyTabPanel = content::ui::MakeTabPanel(t, "Difficulties", {-210, -30, 0.5f}, {200, 50},
                                                          {Text("Easy"), Text("Normal"), Text("Hard")});
-  screen->leftButton = content::ui::MakeTextButton(t, "Left", {-300, -90, 0.5f}, {60, 60}, "<");
-  screen->rightButton = content::ui::MakeTextButton(t, "Right", {300, -90, 0.5f}, {60, 60}, ">");
-  screen->planetTypeParam = content::ui::MakeParamField(t, "PlanetType", {0, -70, 0.5f}, 360, Text("Planet"), "", 18);
-  screen->planetSizeParam = content::ui::MakeParamField(t, "PlanetSize", {0, -110, 0.5f}, 360, Text("Size"), "", 18);
+  engine::GameObject* picture = content::ui::CreateElementObject(t, "PlanetView", {320, 50, 0.5f});
+  auto* planet = picture->AddComponent<UIPlanetView>();
+  content::BuildPlanetPicture(*planet, 105);
+  screen->planetView = planet;
+  screen->leftButton = content::ui::MakeTextButton(t, "Left", {160, 50, 0.5f}, {60, 60}, "<");
+  screen->rightButton = content::ui::MakeTextButton(t, "Right", {480, 50, 0.5f}, {60, 60}, ">");
+  screen->planetTypeParam = content::ui::MakeParamField(t, "PlanetType", {320, -105, 0.5f}, 320, Text("Planet"), "", 18);
+  screen->planetSizeParam = content::ui::MakeParamField(t, "PlanetSize", {320, -145, 0.5f}, 320, Text("Size"), "", 18);
   screen->closeButton = content::ui::MakeTextButton(t, "Close", {-150, -215, 0.5f}, {220, 56}, Text("Back"));
   screen->startButton = content::ui::MakeTextButton(t, "Start", {150, -215, 0.5f}, {220, 56}, Text("Start"));
-  Finish(*screen);
+  FinishScreen(*screen);
   return screen;
 }
 
@@ -177,6 +176,8 @@ std::shared_ptr<engine::Mesh> StarfieldMesh() {
 MainSceneView* BuildSpaceScene(engine::World& world) {
   engine::GameObject* rigObject = world.CreateObject("SpaceCamera");
   auto* rig = rigObject->AddComponent<SpaceCamera>();
+  // A fling's last step fades over about half a second, so the map glides on visibly.
+  rig->damping = 1.5f;
   engine::GameObject* cameraObject = world.CreateObject("MainCamera", &rigObject->transform());
   cameraObject->transform().SetLocalPosition({0, 0, 0});
   auto* camera = cameraObject->AddComponent<engine::Camera>();
@@ -221,14 +222,13 @@ MainSceneView* BuildSpaceScene(engine::World& world) {
   view->spaceshipAnimation.floatingRange = 0.15f;
   view->materials = colors.Materials(content::FactionColors::Role::Main);
   for (const auto& scheme : colors.schemes) view->colorSchemes.push_back(scheme.main);
-  view->viewpoints = {{{0, 0, 0}}, {{-60, 0, 0}}};
+  // The menu looks at the ship; the campaign looks down on the planets map above it, whose
+  // backdrop hides the ship and the menu's stars. The map lies in the rig's frame at that
+  // viewpoint: the camera pans over it in map coordinates.
+  view->viewpoints = {{{0, 0, 0}}, {{90, 0, 0}}};
+  view->planetsMap = content::BuildPlanetsMap(world, {0, 16, 0}, view->viewpoints[1].rotation());
   return view;
 }
-
-class TutorialPlaceholder : public engine::Component {
- protected:
-  void Start() override { Game::LoadScene("Main"); }
-};
 
 }  // namespace
 
@@ -244,7 +244,20 @@ void BuildMainScene(engine::World& world) {
   ConfirmDialog* dialog = BuildConfirmDialog(root, states);
   LoadingScreen* loading = BuildLoadingScreen(root, states);
   CustomGameScreen* custom = BuildCustomGameScreen(root, states, content::FactionTemplates());
+  CorporationScreen* corporations =
+      campaign_layouts::BuildCorporationScreen(root, states, content::FactionTemplates());
+  SpaceCamera* rig = spaceScene->spaceCamera.get();
+  DominationScreen* domination = campaign_layouts::BuildDominationScreen(root, states, rig ? rig->spaceCamera : nullptr);
+  DominationResourcesBar* resourcesBar = campaign_layouts::BuildDominationResourcesBar(root);
+  CongratulationScreen* congratulation = campaign_layouts::BuildCongratulationScreen(root, states);
   content::ui::AddState(*states, "None", {});
+  content::ui::AddState(*states, "CorporationScreen", {corporations});
+  content::ui::AddState(*states, "DominationScreen", {domination, resourcesBar});
+  content::ui::AddState(*states, "CongratulationScreen", {congratulation});
+  // A row per tier and a tab per upgrade for the deepest chain of every corporation; its
+  // pictures come from the icon stage made below.
+  ResearchScreen* research = BuildResearchScreen(root, states, content::CorporationTrees(), nullptr);
+  content::ui::AddState(*states, "ResearchScreen", {research, resourcesBar});
   content::ui::AddState(*states, "CustomGameScreen", {custom});
   content::ui::AddState(*states, "MainScreen", {mainScreen});
   content::ui::AddState(*states, "ConfirmDialog", {dialog});
@@ -257,7 +270,11 @@ void BuildMainScene(engine::World& world) {
   controller->mainScreen = mainScreen;
   controller->confirmDialog = dialog;
   controller->mainSceneView = spaceScene;
+  controller->corporationScreen = corporations;
+  controller->appStoreController = AppStoreController::Load();
   FillFactions(*controller);
+  if (const TechnologySet* technologies = content::Technologies())
+    controller->technologyRenderer = content::models::BuildTechnologyRenderer(world, *technologies);
 
   const GameModesData& modes = GameModes();
   auto* quick = o->AddComponent<QuickGameController>();
@@ -286,8 +303,36 @@ void BuildMainScene(engine::World& world) {
   tutorial->maxResources = modes.tutorial.maxResources;
   tutorial->setting = modes.tutorial.setting;
   controller->tutorialController = tutorial;
-}
 
-void BuildTutorialPlaceholderScene(engine::World& world) {
-  world.CreateObject("Tutorial")->AddComponent<TutorialPlaceholder>();
+  // The campaign, played here on the map of planets.
+  auto* campaign = world.CreateObject("DominationController")->AddComponent<DominationController>();
+  CampaignSettings campaignSettings;
+  std::string error;
+  if (!content::LoadCampaignSettings(campaignSettings, &error))
+    engine::Log::Error(error + " The campaign cannot start.");
+  campaign->settings = campaignSettings.domination;
+  campaign->factions = content::CorporationTrees();
+  campaign->planetsMap = spaceScene->planetsMap.get();
+  if (campaign->planetsMap) campaign->planetsMap->generator = campaignSettings.generator;
+  controller->dominationController = campaign;
+
+  auto* menuDomination = o->AddComponent<MenuDomination>();
+  menuDomination->Attach(campaign);
+  menuDomination->dominationScreen = domination;
+  menuDomination->resourcesBar = resourcesBar;
+  menuDomination->congratulationScreen = congratulation;
+  menuDomination->confirmDialog = dialog;
+  menuDomination->loadingScreen = loading;
+  menuDomination->tutorialController = tutorial;
+  menuDomination->technologyRenderer = controller->technologyRenderer;
+  menuDomination->space.camera = rig;
+  // The campaign screen's offset spot is an interface point, put on the screen by this camera.
+  menuDomination->space.interfaceCamera = ui->uiCamera.get();
+
+  research->technologyRenderer = controller->technologyRenderer;
+  auto* menuResearch = o->AddComponent<MenuResearch>();
+  menuResearch->screen = research;
+  menuResearch->controller = campaign;
+  menuDomination->research = menuResearch;
+  for (const MainSceneView::Viewpoint& v : spaceScene->viewpoints) menuDomination->space.viewpoints.push_back(v.rotation());
 }

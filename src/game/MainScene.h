@@ -7,5 +7,3 @@
 
 void BuildMainScene(engine::World& world);
 
-/// The scene "Tutorial" until the training battle exists: it goes straight back to the menu.
-void BuildTutorialPlaceholderScene(engine::World& world);

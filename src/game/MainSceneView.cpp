@@ -17,7 +17,11 @@ void MainSceneView::SetViewpoint(int index) {
 }
 
 void MainSceneView::SetViewpoint(int index, std::function<void()> callback) {
-  if (index < 0 || index >= static_cast<int>(viewpoints.size()) || !spaceCamera) return;
+  // With nothing to turn, whatever waits for the turn still comes.
+  if (index < 0 || index >= static_cast<int>(viewpoints.size()) || !spaceCamera) {
+    if (callback) callback();
+    return;
+  }
   spaceCamera->Rotate(viewpoints[static_cast<size_t>(index)].rotation(), std::move(callback));
 }
 

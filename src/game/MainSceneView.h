@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "campaign/PlanetsMap.h"
 #include "campaign/SpaceCamera.h"
 
 class MainSceneView : public engine::Component {
@@ -36,6 +37,8 @@ class MainSceneView : public engine::Component {
   /// Tinted with the selected corporation's colour.
   std::shared_ptr<engine::Material> hudMaterial;
   SpaceshipAnimation spaceshipAnimation;
+  /// The campaign's map of planets.
+  engine::Ref<PlanetsMap> planetsMap;
   /// The spaceship's material by faction id.
   std::vector<std::shared_ptr<engine::Material>> materials;
   /// Index 0 the main menu, index 1 the campaign.
@@ -43,7 +46,7 @@ class MainSceneView : public engine::Component {
 
   /// Turns the camera at once; an index outside the list does nothing.
   void SetViewpoint(int index);
-  /// An animated turn whose callback runs when it ends.
+  /// An animated turn whose callback runs when it ends (at once for an index outside the list).
   void SetViewpoint(int index, std::function<void()> callback);
   /// Each faction's colour, by id.
   std::vector<engine::Color> colorSchemes;

@@ -1,45 +1,9 @@
 #include "game/MenuScreens.h"
 
+#include "ui/UIPlanetView.h"
+
 #include <algorithm>
 #include <utility>
-
-namespace {
-
-size_t Characters(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
-/// The text broken at spaces into lines of at most width characters (UTF-8 aware); its own line
-/// breaks stay, and a word longer than a line stays whole.
-std::string Wrap(const std::string& text, size_t width) {
-  std::string out, line, word;
-  auto flushWord = [&] {
-    if (word.empty()) return;
-    if (!line.empty() && Characters(line) + 1 + Characters(word) > width) {
-      out += line + "\n";
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    word.clear();
-  };
-  for (char c : text) {
-    if (c == ' ') {
-      flushWord();
-    } else if (c == '\n') {
-      flushWord();
-      out += line + "\n";
-      line.clear();
-    } else {
-      word += c;
-    }
-  }
-  flushWord();
-  return out + line;
-}
-
-}  // namespace
 
 // --- MainScreen ---
 
@@ -77,7 +41,7 @@ void ConfirmDialog::Show(const std::string& header, const std::string& text, Cal
   if (UIText* h = headerLabel.get()) h->SetText(header);
   engine::Vector2 area{};
   if (UIMessageView* m = messageView.get()) {
-    m->SetText(Wrap(text, static_cast<size_t>(std::max(1, maxLineLength))));
+    m->SetText(WrapText(text, static_cast<size_t>(std::max(1, maxLineLength))));
     if (UIText* t = m->textView.get()) area = t->GetTextArea();
   }
   const Border& b = backgroundBorder;
@@ -135,6 +99,12 @@ void CustomGameScreen::SetPlanet(int setting, int size) {
   auto tag = [](const std::vector<std::string>& tags, int i) {
     return i >= 0 && i < static_cast<int>(tags.size()) ? tags[static_cast<size_t>(i)] : std::string();
   };
+  if (UIPlanetView* picture = planetView.get()) {
+    picture->SetType(setting, size);
+    if (UIParamField* f = planetTypeParam.get()) f->SetValue(picture->GetTypeTag());
+    if (UIParamField* f = planetSizeParam.get()) f->SetValue(picture->GetSizeTag());
+    return;
+  }
   if (UIParamField* f = planetTypeParam.get()) f->SetValue(tag(typesTags, setting));
   if (UIParamField* f = planetSizeParam.get()) f->SetValue(tag(sizeTags, size));
 }

@@ -66,6 +66,7 @@ class ConfirmDialog : public UIScreen {
 };
 
 class UITabPanel;
+class UIPlanetView;
 
 /// The custom game's choices: corporation, mode and difficulty tabs, and the planet stepped with
 /// the left and right buttons.
@@ -74,6 +75,8 @@ class CustomGameScreen : public UIScreen {
   engine::Ref<UIButton> closeButton, startButton, leftButton, rightButton;
   engine::Ref<UITabPanel> corporationTabPanel, modeTabPanel, difficultyTabPanel;
   engine::Ref<UIParamField> planetTypeParam, planetSizeParam;
+  /// The chosen planet, turning; without one the names come from the tags below.
+  engine::Ref<UIPlanetView> planetView;
   std::vector<std::string> sizeTags{"Small", "Medium", "Large"};
   std::vector<std::string> typesTags{"Desert", "Barren", "Ice"};
   engine::Event<CustomGameScreen*, int> onCorpotarionUpdated;
@@ -85,7 +88,7 @@ class CustomGameScreen : public UIScreen {
   /// Selects the three tabs, shows the planet and the screen.
   void Show(int player, int mode, int difficulty, int setting, int size);
   using UIScreen::Show;
-  /// Shows the planet's type and size names (the English words, as the preview names them).
+  /// Shows the planet and its type and size names (the English words, as the preview names them).
   void SetPlanet(int setting, int size);
 
  protected:

@@ -1,24 +1,11 @@
 #include "game/RefusalScene.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "engine/app/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/text.h"
-
-std::string WrapText(const std::string& message, size_t width) {
-  std::istringstream words(message);
-  std::string word, line, out;
-  while (words >> word) {
-    if (!line.empty() && line.size() + 1 + word.size() > width) {
-      out += line + "\n";
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-  }
-  return out + line;
-}
+#include "ui/UIView.h"
 
 void BuildRefusalScene(engine::World& world, const std::string& message) {
   engine::GameObject* cameraObject = world.CreateObject("Main Camera");

@@ -8,5 +8,3 @@
 
 /// Builds a camera and the message, broken into lines, filling the screen's width.
 void BuildRefusalScene(engine::World& world, const std::string& message);
-/// The message broken at spaces into lines of at most `width` characters.
-std::string WrapText(const std::string& message, size_t width);

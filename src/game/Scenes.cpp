@@ -4,6 +4,8 @@
 #include "battle/scenario/SinglePlayerScenario.h"
 #include "game/BattleScene.h"
 #include "game/MainScene.h"
+#include "game/ScriptedScenes.h"
+#include "game/TutorialScene.h"
 #include "game/services/GameResources.h"
 
 void RegisterScenes(engine::World& world) {
@@ -14,7 +16,9 @@ void RegisterScenes(engine::World& world) {
   });
   world.RegisterScene("Main", BuildMainScene);
   world.RegisterScene("Map", BuildBattleScene);
-  world.RegisterScene("Tutorial", BuildTutorialPlaceholderScene);
+  world.RegisterScene("Tutorial", BuildTutorialScene);
+  // The staged scenes for pictures and films, which only `game --scene` starts.
+  scripted_scenes::Register(world);
 }
 
 void InstallBattleHandOver() {

@@ -1,5 +1,5 @@
 // The game's scenes, by build index: "Boot" (0), the menu "Main", the battle "Map" and the
-// training battle "Tutorial".
+// training battle "Tutorial", then the staged scenes (ScriptedScenes.h).
 #pragma once
 
 #include "engine/core/world.h"

@@ -7,6 +7,7 @@
 #include "engine/core/json_strict.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "game/AppStoreController.h"
 #include "game/services/GameResources.h"
 
 namespace ServiceTemplates {
@@ -26,8 +27,10 @@ struct Loaded {
   GameResourcesSeed seed;
   LocalizatorData texts;
   LanguageList languages;
+  AppStoreController::Links appStore;
   engine::Template gameResources;
   engine::Template localizator;
+  engine::Template appStoreController;
 };
 
 std::deque<std::unique_ptr<Loaded>>& Store() {
@@ -116,6 +119,10 @@ void Register(const std::filesystem::path& folder) {
     l.languages.languages = {{"English", 0}};
   }
 
+  const std::filesystem::path storeFile = folder / "app_store.json";
+  if (!ReadFile(storeFile, text, &error) || !AppStoreController::Parse(text, storeFile.string(), l.appStore, &error))
+    engine::Log::Error(error + " The store buttons do nothing.");
+
   l.gameResources = {GameResources::TEMPLATE_NAME, [&l](engine::GameObject& root) {
                        auto* holder = root.AddComponent<GameResources>();
                        holder->data = l.seed.data;
@@ -128,7 +135,11 @@ void Register(const std::filesystem::path& folder) {
                      localizator->data = &l.texts;
                      localizator->languages = l.languages.languages;
                    }};
+  l.appStoreController = {AppStoreController::TEMPLATE_NAME, [&l](engine::GameObject& root) {
+                            root.AddComponent<AppStoreController>()->links = l.appStore;
+                          }};
   engine::Resources::Add(&l.gameResources);
+  engine::Resources::Add(&l.appStoreController);
   engine::Resources::Add(&l.localizator);
   Store().push_back(std::move(loaded));
 }

@@ -1,7 +1,8 @@
 // The templates of the persistent services, made from the authored files of a
 // folder (content/game in the game): "GameResources" from game_resources.json
 // (the first-launch record and the initial hand-over), "Localizator" from
-// localizator.json (the languages) and texts.json (the table of texts).
+// localizator.json (the languages) and texts.json (the table of texts),
+// "AppStoreController" from app_store.json (the store links).
 //
 // The files are read strictly: a missing or unknown field, a wrong type or a
 // number out of range is refused with the file and the field's path. A refused

@@ -70,6 +70,10 @@ int InteractiveElementsController::touchCount() const {
 bool InteractiveElementsController::Cast(engine::Vector2 screenPoint, Hit* hit) const {
   engine::Camera* cam = EnsureCamera();
   if (!cam) return false;
+  // Picking carries elements along the camera's view; a camera that turns (the space map's
+  // rig turns between viewpoints) would leave a direction taken once behind, and a
+  // direction parallel to the touched surface projects nowhere.
+  cameraDirection = cam->transform().forward();
   engine::PhysicsScene* scene = engine::PhysicsScene::Find(gameObject().world());
   if (!scene) return false;
   engine::RaycastHit h;

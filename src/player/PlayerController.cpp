@@ -431,15 +431,30 @@ void PlayerController::OnBuildingsScreenButton(int index) {
   const bool masked = screen && index >= 0 && index < 31 && (screen->availabilityMask & (1 << index)) != 0;
   if (!technology || masked || !f->IsTechnologyAvailable(technology) || !f->Payment(technology->price)) return;
   orders->AddBuildingOrder(technology->index, technology->price, technology->time);
-  UIDraggableButton* button = hud_->buildingsPanel ? hud_->buildingsPanel->AddElement() : nullptr;
-  if (!button) return;
-  if (UIOrderButtonView* look = OrderLook(button)) {
-    unitRenderer->RenderBuilding(technology->index, look->icon());
+  AddBuildingOrderButton(technology->index);
+}
+
+void PlayerController::AddBuildingOrderButton(int type) {
+  if (UIOrderButtonView* look = AddOrderButton(hud_ ? hud_->buildingsPanel.get() : nullptr))
+    unitRenderer->RenderBuilding(type, look->icon());
+}
+
+void PlayerController::AddMechOrderButton(const Mech::Info& design) {
+  if (UIOrderButtonView* look = AddOrderButton(hud_ ? hud_->mechsPanel.get() : nullptr))
+    unitRenderer->RenderMech(design.platform, design.weapon, look->icon());
+}
+
+UIOrderButtonView* PlayerController::AddOrderButton(ActionPanel* panel) {
+  UIDraggableButton* button = panel ? panel->AddElement() : nullptr;
+  if (!button) return nullptr;
+  UIOrderButtonView* look = OrderLook(button);
+  if (look) {
     look->SetParams(0.0f);
     look->SetParams(static_cast<int>(UIOrderButtonView::State::Processing));
   }
   button->draggable = false;
   button->SetDisable(false);
+  return look;
 }
 
 void PlayerController::OnConstructClicked(const Mech::Info& design) {
@@ -447,15 +462,7 @@ void PlayerController::OnConstructClicked(const Mech::Info& design) {
   FactionOrderManager* orders = f->orderManager;
   if (!orders || !orders->isMeshOrderAvailable() || !DesignAvailable(*f, design) || !f->Payment(design.price)) return;
   orders->AddMechOrder(design);
-  UIDraggableButton* button = hud_->mechsPanel ? hud_->mechsPanel->AddElement() : nullptr;
-  if (!button) return;
-  if (UIOrderButtonView* look = OrderLook(button)) {
-    unitRenderer->RenderMech(design.platform, design.weapon, look->icon());
-    look->SetParams(0.0f);
-    look->SetParams(static_cast<int>(UIOrderButtonView::State::Processing));
-  }
-  button->draggable = false;
-  button->SetDisable(false);
+  AddMechOrderButton(design);
 }
 
 void PlayerController::OnUpgradeButton(int index) {
@@ -537,6 +544,12 @@ void PlayerController::RecordResult(bool successful) {
   GameResources* resources = GameResources::Find();
   if (!resources || !scenario) return;
   GameResourcesData& data = resources->data;
+  if (scenario->tutorial()) {
+    if (!successful) return;
+    data.tutorialCompleted = true;
+    resources->Save();
+    return;
+  }
   switch (scenario->mode()) {
     case Scenario::Mode::Domination:
       if (successful)

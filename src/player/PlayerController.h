@@ -28,6 +28,7 @@ class PlayerUnitsController;
 class RallyPoint;
 class SoundManager;
 class UICursor;
+class UIOrderButtonView;
 
 class PlayerController : public PlayerControllerBase {
  public:
@@ -74,6 +75,11 @@ class PlayerController : public PlayerControllerBase {
   void OnElementButtonDropped(ActionPanel* panel, int id, engine::Vector2 point);
   void OnElementButtonReleased(ActionPanel* panel, int id);
 
+  /// A button for the newest building (mech) order on its panel: the order's icon, no progress
+  /// yet, processing, not draggable, enabled. Nothing when the panel has no free button.
+  void AddBuildingOrderButton(int type);
+  void AddMechOrderButton(const Mech::Info& design);
+
  private:
   void FindParts();
   void InitMiniMap();
@@ -92,6 +98,7 @@ class PlayerController : public PlayerControllerBase {
   void InitCommands();
   void OnMechsListUpdated();
   void RecordResult(bool successful);
+  UIOrderButtonView* AddOrderButton(ActionPanel* panel);
 
   HUD* hud_ = nullptr;
   SoundManager* soundManager_ = nullptr;

@@ -194,3 +194,41 @@ void UIMeshElement::SetAlphaParam(float v) {
   for (engine::Color& c : held->editColors()) c.a = v;
   held->MarkDirty(engine::Mesh::kColors);
 }
+
+// --- WrapText ---
+
+namespace {
+
+size_t Characters(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+}  // namespace
+
+std::string WrapText(const std::string& text, size_t width) {
+  std::string out, line, word;
+  auto flushWord = [&] {
+    if (word.empty()) return;
+    if (!line.empty() && Characters(line) + 1 + Characters(word) > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ') {
+      flushWord();
+    } else if (c == '\n') {
+      flushWord();
+      out += line + "\n";
+      line.clear();
+    } else {
+      word += c;
+    }
+  }
+  flushWord();
+  return out + line;
+}

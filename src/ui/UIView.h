@@ -59,6 +59,10 @@ class UIText : public UIElement {
   mutable engine::Ref<engine::Text> textMeshReference;
 };
 
+/// The text broken at spaces into lines of at most width characters (UTF-8 aware); its own line
+/// breaks stay, and a word longer than a line stays whole.
+std::string WrapText(const std::string& text, size_t width);
+
 /// Shows exactly one of its state elements while it is shown.
 class UIIndicator : public UIElement {
  public:

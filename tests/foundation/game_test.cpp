@@ -11,6 +11,7 @@
 #include "foundation/PlatformHooks.h"
 #include "foundation/PlatformUIConfigure.h"
 #include "foundation/QualityConfigure.h"
+#include "game/ScriptedScenes.h"
 #include "game/Scenes.h"
 
 namespace {
@@ -74,7 +75,8 @@ TEST_F(GameTest, PauseAndResumeLeaveTheTimeScaleAtOne) {
 TEST_F(GameTest, BootRecordsDebugAndOpensTheMenu) {
   engine::World world;
   RegisterScenes(world);
-  EXPECT_EQ(world.sceneCount(), 4);  // Boot, Main, the battle and the tutorial
+  // Boot, Main, the battle and the tutorial, then the staged scenes the menu never loads.
+  EXPECT_EQ(world.sceneCount(), 4 + static_cast<int>(scripted_scenes::Scenes().size()));
   world.LoadSceneNow("Boot");
   EXPECT_EQ(world.activeSceneIndex(), 0);
   ASSERT_NE(world.FindObjectOfType<Boot>(), nullptr);

@@ -28,6 +28,18 @@ TEST(CommandLine, ValuesInRangeAreTakenWhole) {
   EXPECT_FALSE(d.help);
 }
 
+TEST(CommandLine, AStagedSceneTakesItsPictureOrItsFolder) {
+  CommandLine c;
+  std::string error;
+  ASSERT_TRUE(c.Parse({"--scene", "ScreenshotFight", "--snapshot", "fight.png"}, &error)) << error;
+  EXPECT_EQ(c.scene, "ScreenshotFight");
+  EXPECT_EQ(c.snapshotFile, "fight.png");
+  CommandLine d;
+  ASSERT_TRUE(d.Parse({"--scene", "Video", "--record", "frames", "--frames", "90"}, &error)) << error;
+  EXPECT_EQ(d.recordFolder, "frames");
+  EXPECT_EQ(d.frames, 90);
+}
+
 TEST(CommandLine, WhatCannotBeReadOrIsOutOfRangeIsRefused) {
   struct Case {
     std::vector<std::string> args;
@@ -51,6 +63,12 @@ TEST(CommandLine, WhatCannotBeReadOrIsOutOfRangeIsRefused) {
       {{"--battle"}, "--battle needs a value"},
       {{"--battle", ""}, "--battle needs a file name"},
       {{"--fast"}, "unknown option: --fast"},
+      {{"--snapshot", "a.png"}, "--snapshot needs --scene"},
+      {{"--record", "frames"}, "--record needs --scene"},
+      {{"--scene", "Video", "--snapshot", "a.png", "--record", "f"}, "--snapshot and --record do not go together"},
+      {{"--scene", "Video", "--headless"}, "--scene does not go with --headless"},
+      {{"--scene", ""}, "--scene needs a scene name"},
+      {{"--scene"}, "--scene needs a value"},
   };
   for (const Case& c : cases) {
     CommandLine line;

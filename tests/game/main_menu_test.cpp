@@ -30,56 +30,16 @@
 #include "player/HUD.h"
 #include "player/PlayerController.h"
 #include "tests/support/gesture_driver.h"
+#include "tests/support/menu_scene.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string MenuState() {
-  auto* states = UIStatesController::Find("MenuStates");
-  return states && states->currentState() ? states->currentState()->name : std::string("none");
-}
+using menu_test::MenuState;
 
-class MainMenuTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Screen::SetSize(1280, 720);
-    Screen::SetSafeArea({0, 0, 1280, 720});
-    dir = fs::temp_directory_path() /
-          ("ironfield-menu-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    ASSERT_TRUE(Prefs::Store().Open(dir / "prefs.json"));
-    ServiceTemplates::Register(content::GameFolder());
-    InstallBattleHandOver();
-    Random::InitState(7);
-    RegisterScenes(world);
-  }
-  void TearDown() override {
-    Game::SetPause(false);
-    Resources::Remove(GameResources::TEMPLATE_NAME);
-    Resources::Remove(Localizator::TEMPLATE_NAME);
-    SinglePlayerScenario::gameConfigSource = nullptr;
-    Prefs::Store().Open({});
-    Application::ClearQuitRequest();
-    fs::remove_all(dir);
-  }
-  /// The menu scene over a holder that already has this record (as after a battle).
-  void OpenMenuWith(const GameResourcesData& data) {
-    GameResources* holder = GameResources::Instantiate();
-    ASSERT_NE(holder, nullptr);
-    holder->data = data;
-    world.LoadSceneNow("Main");
-    world.RunFrames(20);
-  }
-  GameController* controller() const { return world.FindObjectOfType<GameController>(); }
-  ConfirmDialog* dialog() const { return world.FindObjectOfType<ConfirmDialog>(); }
-
-  fs::path dir;
-  World world;
-};
+class MainMenuTest : public menu_test::MenuScene {};
 
 TEST_F(MainMenuTest, TheRatingRequestComesAfterTenBattlesEndingInAWinAndOnlyOnce) {
   struct Case {
@@ -329,18 +289,8 @@ TEST_F(MainMenuTest, AQuickGameFromTheMenuIsPlayedAndTheMenuComesBackWithTheReco
   driver.Wait(1);
 
   // Surrender from the pause menu; the statistics; continue.
-  HUD& hud = *player->hud();
-  driver.Tap(*hud.menuButton);
-  driver.Frame(10);
-  driver.Tap(*dynamic_cast<PauseMenuScreen*>(hud.menuScreen.get())->surrenderButton);
-  driver.Wait(3);
-  auto* statistics = dynamic_cast<StatisticsScreen*>(hud.statisticsScreen.get());
-  ASSERT_NE(statistics, nullptr);
-  ASSERT_TRUE(statistics->show());
-  driver.Wait(0.5f);
-  driver.Tap(*statistics->continueButton);
-  for (int i = 0; i < 60 && world.activeSceneName() != "Main"; ++i) driver.Frame();
-  ASSERT_EQ(world.activeSceneName(), "Main");
+  SurrenderAndContinue(driver, *player);
+  if (HasFatalFailure()) return;
   driver.Wait(1);
   EXPECT_EQ(MenuState(), "MainScreen");
   EXPECT_EQ(Time::timeScale(), 1) << "the battle ended paused; the menu runs";
@@ -373,9 +323,16 @@ TEST_F(MainMenuTest, AcceptingTheTutorialOfferCarriesTheRankingModeAndTheOfferSt
   EXPECT_TRUE(c.player.technologies.empty());
   EXPECT_TRUE(c.enemies.empty());
   EXPECT_FALSE(c.pirates);
-  // Until the training battle exists the scene goes straight back, as after a tutorial not won.
-  for (int i = 0; i < 30 && world.activeSceneName() != "Main"; ++i) driver.Frame();
+  // The tutorial given up from the pause menu while its first stage runs: back to the main screen, not won.
+  auto* player = world.FindObjectOfType<PlayerController>();
+  ASSERT_NE(player, nullptr);
+  for (int i = 0; i < 60 && !(player->faction() && player->hud()); ++i) driver.Frame();
+  ASSERT_NE(player->hud(), nullptr);
+  driver.Wait(1.5f);
+  SurrenderAndContinue(driver, *player);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(world.activeSceneName(), "Main");
+  EXPECT_EQ(holder->data.statistics.games, 0) << "the tutorial is no battle of the statistics";
   driver.Wait(1);
   EXPECT_EQ(MenuState(), "MainScreen");
   EXPECT_FALSE(holder->data.tutorialCompleted);

@@ -5,6 +5,7 @@
 #include "engine/gl_fixture.h"
 #include "engine/render/text.h"
 #include "game/RefusalScene.h"
+#include "ui/UIView.h"
 
 namespace {
 

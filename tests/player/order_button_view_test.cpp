@@ -17,6 +17,7 @@ struct Look {
     view->highlightView = Part<UIView>("Highlight");
     view->iconView = Part<UIView>("Icon");
     view->progressBar = Part<UIProgressBar>("Progress");
+    view->progressBarBackground = Part<UIView>("ProgressBack");
     view->animationTransform = &o->transform();
     view->animationTime = 0.5f;
   }
@@ -24,13 +25,14 @@ struct Look {
   T* Part(const char* name) {
     return world.CreateObject(name, &view->transform())->AddComponent<T>();
   }
-  /// Normal, pressed, highlight, icon, progress: which are shown.
+  /// Normal, pressed, highlight, icon, progress and its background: which are shown.
   std::string Shown() const {
     std::string s;
     for (UIElement* e : {static_cast<UIElement*>(view->normalView.get()), static_cast<UIElement*>(view->pressedView.get()),
                          static_cast<UIElement*>(view->highlightView.get()),
                          static_cast<UIElement*>(view->iconView.get()),
-                         static_cast<UIElement*>(view->progressBar.get())})
+                         static_cast<UIElement*>(view->progressBar.get()),
+                         static_cast<UIElement*>(view->progressBarBackground.get())})
       s += e->show() ? '1' : '0';
     return s;
   }
@@ -39,16 +41,16 @@ struct Look {
 TEST(OrderButtonViewTest, EachStateShowsItsParts) {
   Look l;
   l.view->Show(true);
-  EXPECT_EQ(l.Shown(), "10011") << "processing: normal, icon, progress";
+  EXPECT_EQ(l.Shown(), "100111") << "processing: normal, icon, progress over its background";
   l.view->Press(true);
-  EXPECT_EQ(l.Shown(), "01011");
+  EXPECT_EQ(l.Shown(), "010111");
   l.view->Press(false);
   l.view->SetParams(static_cast<int>(UIOrderButtonView::State::Done));
-  EXPECT_EQ(l.Shown(), "00110") << "done: highlight and icon";
+  EXPECT_EQ(l.Shown(), "001100") << "done: highlight and icon, no empty bar";
   l.view->SetParams(0.4f);
   EXPECT_FLOAT_EQ(l.view->progressBar->progress(), 0.4f);
   l.view->Show(false);
-  EXPECT_EQ(l.Shown(), "00000");
+  EXPECT_EQ(l.Shown(), "000000") << "a hidden button leaves no bar behind";
   EXPECT_EQ(l.view->icon()->width(), 120);
   EXPECT_EQ(l.view->icon()->depthBits(), 16);
   EXPECT_EQ(l.view->icon(), l.view->icon()) << "made once";
@@ -75,15 +77,14 @@ TEST(OrderButtonViewTest, AppearsGrowingAndDisappearsShrinkingOnUnscaledTime) {
   l.view->Step(0.5f);
   EXPECT_EQ(l.view->animationState, UIOrderButtonView::AnimationState::None);
   EXPECT_FLOAT_EQ(l.view->transform().localScale().x, 0);
-  EXPECT_EQ(l.Shown(), "00000");
+  EXPECT_EQ(l.Shown(), "000000") << "a hidden button leaves no bar behind";
   EXPECT_TRUE(l.view->isDisable);
 }
 
 TEST(OrderButtonViewTest, TheBarsBackgroundComesAndGoesWithTheBar) {
   // An empty slot of the panel or a finished order shows no bar, so no dark strip under it either.
   Look l;
-  UIView* back = l.Part<UIView>("ProgressBack");
-  l.view->progressBarBackground = back;
+  UIView* back = l.view->progressBarBackground.get();
   l.view->Show(true);
   EXPECT_TRUE(back->show()) << "processing";
   l.view->SetParams(static_cast<int>(UIOrderButtonView::State::Done));

@@ -24,6 +24,7 @@
 #include "player/DynamicCamera.h"
 #include "player/HUD.h"
 #include "player/PlayerController.h"
+#include "player/RallyPoint.h"
 #include "tests/support/gesture_driver.h"
 #include "tests/support/scripted_corporation.h"
 
@@ -46,6 +47,24 @@ bool WaitFor(gestures::Driver& driver, float seconds, F done) {
     driver.Frame();
   }
   return done();
+}
+
+/// A free cell of the player's home zone that the camera shows well inside the battlefield, away
+/// from the rally point, as the screen point to drop a building on; false when none is.
+inline bool FreeHomeCell(const Map& map, const PlayerController& player, const gestures::Driver& driver,
+                         engine::Vector2& screen) {
+  const Faction& faction = *player.faction();
+  const engine::Vector3 rally = player.rallyPoint()->position();
+  for (const BuildingBlock* block : *map.GetBuildingBlocks(faction.mainControlPoint()->zone())) {
+    const engine::Vector3 at = map.MapToWorldPoint(block->location, true);
+    const engine::Vector2 s = driver.ScreenOf(at);
+    engine::Vector3 cell;
+    if (s.x < 380 || s.x > 900 || s.y < 280 || s.y > 580) continue;
+    if (!map.CheckBuildingLocation(at, faction.zones(), cell) || engine::Vector3::Distance(at, rally) < 3) continue;
+    screen = s;
+    return true;
+  }
+  return false;
 }
 
 /// Every building, platform and weapon beyond a tree's defaults, as researched technologies.

@@ -32,21 +32,6 @@ using playertest::UnitsOf;
 using playertest::WaitFor;
 using Type = Building::Type;
 
-/// A free cell of the home zone the camera shows well inside the battlefield, away from the rally point.
-bool FreeCell(PlayerBattle& b, const Driver& driver, Vector2& screen) {
-  const Vector3 rally = b.player->rallyPoint()->position();
-  for (const BuildingBlock* block : *b.map->GetBuildingBlocks(b.faction->mainControlPoint()->zone())) {
-    const Vector3 at = b.map->MapToWorldPoint(block->location, true);
-    const Vector2 s = driver.ScreenOf(at);
-    Vector3 cell;
-    if (s.x < 380 || s.x > 900 || s.y < 280 || s.y > 580) continue;
-    if (!b.map->CheckBuildingLocation(at, b.faction->zones(), cell) || Vector3::Distance(at, rally) < 3) continue;
-    screen = s;
-    return true;
-  }
-  return false;
-}
-
 class ProductionBattle : public ::testing::Test {
  protected:
   PlayerBattle b{[] {
@@ -82,7 +67,7 @@ class ProductionBattle : public ::testing::Test {
     for (size_t i = 0; i < types.size(); ++i) {
       const size_t before = b.faction->units().size();
       Vector2 free{};
-      ASSERT_TRUE(FreeCell(b, driver, free));
+      ASSERT_TRUE(playertest::FreeHomeCell(*b.map, *b.player, driver, free));
       driver.Drag(driver.ScreenOf(*panel.GetButtonByIndex(0)), free, 12, 2);
       ASSERT_TRUE(WaitFor(driver, 20, [&] { return b.faction->units().size() > before; })) << "the crate opens";
     }

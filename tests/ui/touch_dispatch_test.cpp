@@ -405,7 +405,8 @@ TEST(InterfaceRoot, MenuAndBattleScenesCarryTheInterfaceRoot) {
     EXPECT_TRUE(cam->orthographic);
     EXPECT_EQ(cam->cullingMask, 1u << UIElement::UI_LAYER);
     EXPECT_EQ(cam->clearFlags, engine::CameraClearFlags::Depth);
-    EXPECT_EQ(cam->nearClipPlane, 0);
+    // Elements lie in [0, 10]; the interface's planet spheres reach far towards the viewer.
+    EXPECT_LE(cam->nearClipPlane, -200);
     EXPECT_EQ(cam->farClipPlane, 10);
     EXPECT_GT(cam->depth, 0);
     EXPECT_EQ(m->transform().eulerAngles(), engine::Vector3()) << "unrotated: hit tests read world x and y";

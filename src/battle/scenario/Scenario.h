@@ -96,6 +96,8 @@ class Scenario : public engine::Component {
   /// Ends the battle: raises onCompleted once; later calls do nothing.
   void Complete();
   virtual void Surrender(FactionController* controller);
+  /// The training battle: its victory marks the tutorial done and nothing else of it is recorded.
+  virtual bool tutorial() const { return false; }
 
  protected:
   Mode mode_ = Mode::Deathmatch;
