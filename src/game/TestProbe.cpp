@@ -17,12 +17,15 @@
 #include "map/BuildingGrid.h"
 #include "map/ControlPoint.h"
 #include "map/Map.h"
+#include "player/HUD.h"
 #include "player/InteractiveElementsController.h"
 #include "player/PlayerController.h"
 #include "player/RallyPoint.h"
 #include "ui/UIButton.h"
 #include "ui/UIController.h"
+#include "tutorial/TutorialScenario.h"
 #include "ui/UIManager.h"
+#include "ui/UIPanels.h"
 #include "ui/UIWidgets.h"
 
 namespace {
@@ -109,6 +112,12 @@ Json Battle(engine::World& world) {
   }
   Scenario* scenario = world.FindObjectOfType<Scenario>();
   if (scenario) out["completed"] = scenario->completed();
+  // The persistent hint (the tutorial's instructions), while it is shown.
+  if (HUD* hud = player->hud())
+    if (UINotificationPanel* panel = hud->notificationPanel.get())
+      if (UIStaticNotificationView* hint = panel->staticNotification.get())
+        if (hint->show() && hint->textView) out["hint"] = hint->textView->text();
+  if (auto* tutorial = world.FindObjectOfType<TutorialScenario>()) out["tutorialStage"] = tutorial->stageIndex();
 
   Map* map = Map::Find();
   engine::Camera* camera = BattleCamera();

@@ -475,35 +475,20 @@ void ToMainMenu(Game& g) {
 }
 
 /// Surrender from the pause menu, the statistics, back to the menu.
-void Surrender(Game& g, const Options& o) {
+void Surrender(Game& g, const Options& o, bool documented = true) {
   g.Click("MenuButton");
   g.WaitState("BattleStates", "PauseMenuScreen");
   g.Click("Surrender");
   g.WaitState("BattleStates", "StatisticsScreen", 60);
-  g.Screenshot("statistics", Shot(o, "statistics.png"));
+  g.Screenshot("statistics", documented ? Shot(o, "statistics.png") : fs::path());
   g.Click("Continue");
   ToMainMenu(g);
 }
 
-/// First run: the menu, a quick game with the tutorial declined, a building ordered and
-/// dragged onto the map, mechs ordered and sent, surrender, statistics; quit by the dialog.
-void QuickGame(const Options& o, const std::string& display, const fs::path& profile) {
-  Game g(o.game, display, o.work, profile, "quick-game");
-  g.Start();
-  ToMainMenu(g);
-  g.Screenshot("menu", Shot(o, "menu.png"));
-
-  g.Click("QuickGame");
-  g.WaitState("MenuStates", "ConfirmDialog");
-  g.Click("Cancel");  // no tutorial
-  g.WaitScene("Map", 120);
-  g.WaitState("BattleStates", "HUD", 120);
+/// Orders a factory from the buildings screen and drags it from its order button onto a free cell.
+void BuildFactory(Game& g) {
   Json p = g.WaitFor([](const Json& j) { return j.contains("battle"); }, 30, "the player's side of the battle");
   const int buildings = p["battle"]["buildings"].get<int>();
-  const int mechs = p["battle"]["mechs"].get<int>();
-  g.Screenshot("battle");
-
-  // A factory ordered from the buildings screen, then dragged from its order button onto a free cell.
   g.Click("BuildingButton");
   g.WaitState("BattleStates", "BuildingsScreen");
   g.Click("Building1");
@@ -521,6 +506,65 @@ void QuickGame(const Options& o, const std::string& display, const fs::path& pro
   g.Drag(order.cx(), order.cy(), cell["x"].get<int>(), cell["y"].get<int>());
   g.WaitFor([&](const Json& j) { return j["battle"]["buildings"].get<int>() > buildings; }, 30,
             "the factory to stand on the map");
+}
+
+/// A first run: the quick game's tutorial offer taken, its first instruction followed (a factory
+/// ordered and placed) until the next one shows; surrender, statistics, the menu; quit by the dialog.
+void Tutorial(const Options& o, const std::string& display, const fs::path& profile) {
+  Game g(o.game, display, o.work, profile, "tutorial");
+  g.Start();
+  ToMainMenu(g);
+  g.Screenshot("menu", Shot(o, "menu.png"));
+  g.Click("QuickGame");
+  g.WaitState("MenuStates", "ConfirmDialog");
+  g.Click("Confirm");
+  g.WaitScene("Tutorial", 120);
+  g.WaitState("BattleStates", "HUD", 120);
+  Json p = g.WaitFor(
+      [](const Json& j) {
+        return j.contains("battle") && j["battle"].contains("hint") && !j["battle"]["hint"].get<std::string>().empty();
+      },
+      30, "the tutorial's first instruction");
+  const std::string first = p["battle"]["hint"].get<std::string>();
+  std::printf("[ e2e ] the tutorial says: %s\n", first.c_str());
+  g.WaitFrames(30);  // the hint's fade-in
+  g.Screenshot("tutorial", Shot(o, "tutorial.png"));
+  BuildFactory(g);
+  p = g.WaitFor(
+      [&](const Json& j) {
+        // The second stage (mechs) has started and says what to do.
+        return j["battle"].value("tutorialStage", 0) >= 2 && j["battle"].contains("hint") &&
+               !j["battle"]["hint"].get<std::string>().empty() && j["battle"]["hint"] != first;
+      },
+      60, "the tutorial's next instruction");
+  std::printf("[ e2e ] then: %s\n", p["battle"]["hint"].get<std::string>().c_str());
+  g.Screenshot("tutorial-next");
+  Surrender(g, o, false);
+  g.Key("Escape");
+  g.WaitState("MenuStates", "ConfirmDialog");
+  g.Click("Confirm");
+  Check(g.WaitEnd() == 0, "the quit dialog's yes ends the game with 0");
+  const Json r = g.Record();
+  Check(Int(r, {"tutorialCompleted"}) == 0, "a tutorial given up is not completed: the offer stays");
+  Check(Int(r, {"statistics", "games"}) == 0, "the tutorial is no counted battle");
+}
+
+/// The menu, a quick game with the tutorial declined, a building ordered and
+/// dragged onto the map, mechs ordered and sent, surrender, statistics; quit by the dialog.
+void QuickGame(const Options& o, const std::string& display, const fs::path& profile) {
+  Game g(o.game, display, o.work, profile, "quick-game");
+  g.Start();
+  ToMainMenu(g);
+  g.Click("QuickGame");
+  g.WaitState("MenuStates", "ConfirmDialog");  // offered again: the tutorial was not won
+  g.Click("Cancel");
+  g.WaitScene("Map", 120);
+  g.WaitState("BattleStates", "HUD", 120);
+  Json p = g.WaitFor([](const Json& j) { return j.contains("battle"); }, 30, "the player's side of the battle");
+  const int mechs = p["battle"]["mechs"].get<int>();
+  g.Screenshot("battle");
+
+  BuildFactory(g);
 
   // Mechs from the constructor, once the factory can take them.
   g.Click("ConstructorButton");
@@ -584,10 +628,12 @@ int PrefInt(const Json& prefs, const char* key) {
   return prefs[key].get<int>();
 }
 
-/// One step of the custom game's planet, stored in the record, and back to the main screen.
-void StepCustomPlanet(Game& g) {
+/// One step of the custom game's planet, stored in the record, and back to the main screen;
+/// with where set, the screen is checked whole at the window's size.
+void StepCustomPlanet(Game& g, const std::string& where = "") {
   g.Click("CustomGame");
   g.WaitState("MenuStates", "CustomGameScreen");
+  if (!where.empty()) CheckNothingCutOff(g.Probe(), "the custom game " + where);
   g.Click("Right");
   g.Click("Close");
   g.WaitState("MenuStates", "MainScreen");
@@ -609,14 +655,14 @@ void QuitWays(const Options& o, const std::string& display, const fs::path& prof
     Json p = g.Probe();
     const std::string name = way.name;
     if (name == "window-close") {
-      p = Resize(g, 1024, 600);
-      CheckNothingCutOff(p, "the main menu at 1024 x 600");
       p = Resize(g, 800, 600);
       CheckNothingCutOff(p, "the main menu at 800 x 600");
       g.Screenshot("menu-800x600");
-      StepCustomPlanet(g);
+      p = Resize(g, 1024, 600);
+      CheckNothingCutOff(p, "the main menu at 1024 x 600");
+      StepCustomPlanet(g, "at 1024 x 600");
     } else if (name == "sigterm") {
-      if (p["window"]["width"] != 800 || p["window"]["height"] != 600 || p["window"]["fullscreen"] != false)
+      if (p["window"]["width"] != 1024 || p["window"]["height"] != 600 || p["window"]["fullscreen"] != false)
         throw Failure("the window's last size was not kept: " + p["window"].dump());
       StepCustomPlanet(g);
       // Full screen is left untouched by clicks: on Xvfb, with no window manager, the X window
@@ -632,9 +678,9 @@ void QuitWays(const Options& o, const std::string& display, const fs::path& prof
       g.Key("alt+Return");
       g.WaitFor(
           [](const Json& j) {
-            return j["window"]["fullscreen"] == false && j["window"]["width"] == 800 && j["window"]["height"] == 600;
+            return j["window"]["fullscreen"] == false && j["window"]["width"] == 1024 && j["window"]["height"] == 600;
           },
-          10, "Alt+Enter to bring the 800 x 600 window back");
+          10, "Alt+Enter to bring the 1024 x 600 window back");
       StepCustomPlanet(g);
     }
     if (name == "window-close") g.CloseWindow();
@@ -648,7 +694,7 @@ void QuitWays(const Options& o, const std::string& display, const fs::path& prof
     Check(r["statistics"] == before["statistics"], std::string(way.name) + " keeps the statistics");
     const Json prefs = g.Prefs();
     if (std::string(way.name) == "window-close")
-      Check(PrefInt(prefs, "window.width") == 800 && PrefInt(prefs, "window.height") == 600,
+      Check(PrefInt(prefs, "window.width") == 1024 && PrefInt(prefs, "window.height") == 600,
             "the window's size is stored");
     Check(PrefInt(prefs, "window.fullscreen") == (std::string(way.name) == "sigterm" ? 1 : 0),
           std::string(way.name) + ": the full-screen state is stored");
@@ -679,6 +725,58 @@ void KilledAfterResult(const Options& o, const std::string& display, const fs::p
   const Json r = g.Record();
   Check(Int(r, {"statistics", "games"}) == Int(before, {"statistics", "games"}) + 1,
         "the battle's result was saved before the kill: " + r["statistics"].dump());
+}
+
+/// The campaign: a corporation picked, the campaign screen, a battle on the proposed planet
+/// given up, straight back into the campaign with the rivals' turn taken; Escape back to the
+/// menu; the campaign's planet and turn in the record.
+void Campaign(const Options& o, const std::string& display, const fs::path& profile) {
+  Game g(o.game, display, o.work, profile, "campaign");
+  g.Start();
+  ToMainMenu(g);
+  g.Click("Domination");
+  g.WaitState("MenuStates", "CorporationScreen");
+  g.Screenshot("corporations", Shot(o, "corporations.png"));
+  g.Click("Select");
+  g.WaitState("MenuStates", "DominationScreen", 60);
+  g.Screenshot("campaign", Shot(o, "campaign.png"));
+  g.Click("Start", 60);
+  g.WaitScene("Map", 120);
+  g.WaitState("BattleStates", "HUD", 120);
+  g.Screenshot("campaign-battle");
+  g.Click("MenuButton");
+  g.WaitState("BattleStates", "PauseMenuScreen");
+  g.Click("Surrender");
+  g.WaitState("BattleStates", "StatisticsScreen", 60);
+  g.Click("Continue");
+  g.WaitScene("Main");
+  // Straight back into the campaign: the main screen never shows on the way.
+  g.WaitFor(
+      [](const Json& j) {
+        const std::string state = Game::State(j, "MenuStates");
+        if (state == "MainScreen") throw Failure("the main screen came between the campaign battle and the campaign");
+        return state == "DominationScreen" && Game::ScreensReady(j);
+      },
+      60, "the campaign after its battle");
+  g.Screenshot("campaign-after-battle");
+  g.Key("Escape");
+  g.WaitState("MenuStates", "MainScreen", 30);
+  g.Key("Escape");
+  g.WaitState("MenuStates", "ConfirmDialog");
+  g.Click("Confirm");
+  Check(g.WaitEnd() == 0, "the quit dialog's yes ends the game with 0");
+  const Json r = g.Record();
+  const int selected = Int(r, {"selectedFaction"});
+  Check(r.contains("dominationGames") && r["dominationGames"].is_array() &&
+            static_cast<int>(r["dominationGames"].size()) > selected,
+        "one campaign per corporation");
+  const Json& campaign = r["dominationGames"][static_cast<size_t>(selected)];
+  Check(campaign["data"].is_array() && !campaign["data"].empty(), "the campaign's planets map is stored");
+  const int planet = campaign["planet"].get<int>();
+  bool found = false;
+  for (auto& d : campaign["data"]) found = found || d["id"].get<int>() == planet;
+  Check(planet > 0 && found, "the battle's planet is one of the map's: " + std::to_string(planet));
+  Check(campaign["turn"].get<int>() == 0, "the rivals took the turn the battle gave them");
 }
 
 }  // namespace
@@ -728,9 +826,11 @@ int main(int argc, char** argv) {
     std::function<void(const Options&, const std::string&, const fs::path&)> run;
   };
   const std::vector<Stage> stages = {
+      {"tutorial", Tutorial},
       {"quick-game", QuickGame},
       {"quit-ways", QuitWays},
       {"killed-after-result", KilledAfterResult},
+      {"campaign", Campaign},
   };
   try {
     XServer x(o.work / "xvfb.log");

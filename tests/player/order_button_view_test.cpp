@@ -84,8 +84,7 @@ TEST(OrderButtonViewTest, AppearsGrowingAndDisappearsShrinkingOnUnscaledTime) {
 TEST(OrderButtonViewTest, TheBarsBackgroundComesAndGoesWithTheBar) {
   // An empty slot of the panel or a finished order shows no bar, so no dark strip under it either.
   Look l;
-  UIView* back = l.Part<UIView>("ProgressBack");
-  l.view->progressBarBackground = back;
+  UIView* back = l.view->progressBarBackground.get();
   l.view->Show(true);
   EXPECT_TRUE(back->show()) << "processing";
   l.view->SetParams(static_cast<int>(UIOrderButtonView::State::Done));
