@@ -73,7 +73,7 @@ ConfirmDialog* BuildConfirmDialog(engine::Transform* root, UIStatesController* s
   dialog->backgroundEditor = background->meshEditor();
   dialog->headerLabel = Label(t, "header", {0, 0, 0.5f}, "", 24, kText, engine::TextAnchor::UpperLeft,
                               engine::TextAlignment::Left);
-  dialog->messageView = content::ui::MakeMessageView(t, "message", {0, 0, 0.5f}, content::ui::FitText({0, 0}), 18);
+  dialog->messageView = content::ui::MakeMessageView(t, "message", {0, 0, 0.5f}, content::ui::FitText({20, 10}), 18);
   if (UIText* text = dialog->messageView->textView.get()) text->SetColor(kText);
   dialog->confirmButton = content::ui::MakeTextButton(t, "Confirm", {0, 0, 0.5f}, {160, 50}, Text("Yes"));
   dialog->cancelButton = content::ui::MakeTextButton(t, "Cancel", {0, 0, 0.5f}, {160, 50}, Text("No"));
@@ -94,25 +94,32 @@ CustomGameScreen* BuildCustomGameScreen(engine::Transform* root, UIStatesControl
                                         const std::vector<const engine::Template*>& factions) {
   auto* screen = MenuScreen<CustomGameScreen>(root, "CustomGameScreen", states, 3);
   engine::Transform* t = &screen->view->transform();
-  content::ui::AddPanel(t, "panel", {0, 0, 1}, {1060, 560});
+  // 840 units wide, so that it fits a 4:3 window (853 units across) as well as a wide one.
+  content::ui::AddPanel(t, "panel", {0, 0, 1}, {840, 560});
   Label(t, "title", {0, 240, 0.5f}, Text("CustomGame"), 26);
-  // The choices on the left, the planet on the right between its arrows.
+  // The choices on the left, from 20 units inside the panel; on the right the planet, its arrows
+  // under it and its type and size.
   std::vector<std::string> corporations;
   for (const engine::Template* f : factions) corporations.push_back(f ? Text(f->name.c_str()) : std::string());
-  screen->corporationTabPanel = content::ui::MakeTabPanel(t, "Corporations", {-210, 150, 0.5f}, {150, 50}, corporations);
-  screen->modeTabPanel = content::ui::MakeTabPanel(t, "Modes", {-210, 60, 0.5f}, {200, 50},
-                                                   {Text("Duel"), Text("FreeForAll"), Text("Alliance")});
-  screen->difficultyTabPanel = content::ui::MakeTabPanel(t, "Difficulties", {-210, -30, 0.5f}, {200, 50},
-                                                         {Text("Easy"), Text("Normal"), Text("Hard")});
-  engine::GameObject* picture = content::ui::CreateElementObject(t, "PlanetView", {320, 50, 0.5f});
+  const auto row = [&](const char* name, float y, Vector2 tab, const std::vector<std::string>& titles) {
+    const float x = -400 + tab.x * static_cast<float>(titles.size()) / 2;
+    return content::ui::MakeTabPanel(t, name, {x, y, 0.5f}, tab, titles);
+  };
+  screen->corporationTabPanel = row("Corporations", 150, {148, 50}, corporations);
+  screen->modeTabPanel = row("Modes", 60, {196, 50}, {Text("Duel"), Text("FreeForAll"), Text("Alliance")});
+  screen->difficultyTabPanel = row("Difficulties", -30, {196, 50}, {Text("Easy"), Text("Normal"), Text("Hard")});
+  const float planetX = 300;
+  engine::GameObject* picture = content::ui::CreateElementObject(t, "PlanetView", {planetX, 75, 0.5f});
   auto* planet = picture->AddComponent<UIPlanetView>();
-  // A large planet's sphere reaches 105 units towards the viewer, within the interface camera's range.
-  content::BuildPlanetPicture(*planet, 105);
+  // A large planet's sphere reaches 75 units towards the viewer, within the interface camera's range.
+  content::BuildPlanetPicture(*planet, 75);
   screen->planetView = planet;
-  screen->leftButton = content::ui::MakeTextButton(t, "Left", {160, 50, 0.5f}, {60, 60}, "<");
-  screen->rightButton = content::ui::MakeTextButton(t, "Right", {480, 50, 0.5f}, {60, 60}, ">");
-  screen->planetTypeParam = content::ui::MakeParamField(t, "PlanetType", {320, -105, 0.5f}, 320, Text("Planet"), "", 18);
-  screen->planetSizeParam = content::ui::MakeParamField(t, "PlanetSize", {320, -145, 0.5f}, 320, Text("Size"), "", 18);
+  screen->leftButton = content::ui::MakeTextButton(t, "Left", {planetX - 55, -45, 0.5f}, {70, 44}, "<");
+  screen->rightButton = content::ui::MakeTextButton(t, "Right", {planetX + 55, -45, 0.5f}, {70, 44}, ">");
+  screen->planetTypeParam =
+      content::ui::MakeParamField(t, "PlanetType", {planetX, -105, 0.5f}, 200, Text("Planet"), "", 18);
+  screen->planetSizeParam =
+      content::ui::MakeParamField(t, "PlanetSize", {planetX, -145, 0.5f}, 200, Text("Size"), "", 18);
   screen->closeButton = content::ui::MakeTextButton(t, "Close", {-150, -215, 0.5f}, {220, 56}, Text("Back"));
   screen->startButton = content::ui::MakeTextButton(t, "Start", {150, -215, 0.5f}, {220, 56}, Text("Start"));
   FinishScreen(*screen);
