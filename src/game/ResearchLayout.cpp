@@ -12,9 +12,7 @@
 #include "content/ui/Widgets.h"
 #include "game/MenuLayout.h"
 #include "game/ResearchScreen.h"
-#include "game/services/Localizator.h"
 #include "presentation/ModelIcons.h"
-#include "ui/UILayer.h"
 
 namespace {
 
@@ -22,8 +20,11 @@ using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
 
-const Color kText{0.92f, 0.95f, 1, 1};
-const Color kDim{0.62f, 0.7f, 0.8f, 1};
+using menu_layout::kDim;
+using menu_layout::kText;
+using menu_layout::Label;
+using menu_layout::Text;
+
 const Color kLine{0.55f, 0.62f, 0.70f, 1};
 const Color kNoPoints{1, 0.35f, 0.3f, 1};
 
@@ -40,8 +41,6 @@ constexpr float kInfoWidth = 320;
 constexpr float kMargin = 20;
 constexpr float kLineWidth = 4;
 constexpr int kIconPixels = 128;
-
-std::string Text(const char* tag) { return Localizator::GetTextByTag(tag); }
 
 /// A chain of the tree by category: 0 platforms, 1 weapons, 2 supports.
 const std::vector<TechnologyTree::Node>& Chain(const TechnologyTree& tree, int category) {
@@ -66,7 +65,6 @@ ResearchScreenSize ResearchScreenSizeFor(const std::vector<const TechnologyTree*
 
 ResearchScreen* BuildResearchScreen(engine::Transform* root, UIStatesController* states,
                                     const std::vector<const TechnologyTree*>& trees, TechnologyRenderer* renderer) {
-  using content::ui::AddLabel;
   const ResearchScreenSize count = ResearchScreenSizeFor(trees);
   const int tiers = std::max(1, count.tiers);
 
@@ -84,8 +82,7 @@ ResearchScreen* BuildResearchScreen(engine::Transform* root, UIStatesController*
   const float middle = (kPanelTop + kPanelBottom) / 2;
   const float left = -width / 2 + kMargin;
   content::ui::AddPanel(t, "panel", {0, middle, 1}, {width, height});
-  screen->headerLabel = AddLabel(t, "header", {0, kPanelTop - 28, 0.5f}, Text("Research"), 26,
-                                 engine::TextAnchor::MiddleCenter, engine::TextAlignment::Center, kText);
+  screen->headerLabel = Label(t, "header", {0, kPanelTop - 28, 0.5f}, Text("Research"), 26);
 
   const Vector2 tab{150, 40};
   const float tabsY = kTop + 30;
@@ -103,9 +100,7 @@ ResearchScreen* BuildResearchScreen(engine::Transform* root, UIStatesController*
   for (int i = 0; i < tiers; ++i) {
     const float y = kTop - spacing * (static_cast<float>(i) + 0.5f);
     engine::GameObject* row = content::ui::CreateElementObject(t, "Tier" + std::to_string(i), {0, y, 0.5f});
-    auto* rowLayer = row->AddComponent<UILayer>();
-    rowLayer->size = {width, spacing};
-    rowLayer->clear = true;
+    content::ui::AddLayer(*row, {width, spacing}, true);
     auto* panel = row->AddComponent<ResearchScreen::TechnologyPanel>();
     engine::Transform* r = &row->transform();
 
@@ -146,13 +141,12 @@ ResearchScreen* BuildResearchScreen(engine::Transform* root, UIStatesController*
   view->states = {details, hint};
   const float textLeft = -kInfoWidth / 2 + 20;
   screen->infoPanel.view = view;
-  screen->infoPanel.titleLabel = AddLabel(&details->transform(), "title", {textLeft, infoTop - 24, 0}, "", 22,
-                                          engine::TextAnchor::UpperLeft, engine::TextAlignment::Left, kText);
-  screen->infoPanel.descriptionLabel = AddLabel(&details->transform(), "description", {textLeft, infoTop - 64, 0}, "",
-                                                16, engine::TextAnchor::UpperLeft, engine::TextAlignment::Left, kDim);
+  screen->infoPanel.titleLabel = Label(&details->transform(), "title", {textLeft, infoTop - 24, 0}, "", 22, kText,
+                                       engine::TextAnchor::UpperLeft, engine::TextAlignment::Left);
+  screen->infoPanel.descriptionLabel = Label(&details->transform(), "description", {textLeft, infoTop - 64, 0}, "",
+                                             16, kDim, engine::TextAnchor::UpperLeft, engine::TextAlignment::Left);
   screen->infoPanel.maxLineLength = 30;
-  AddLabel(&hint->transform(), "text", {0, (infoTop + infoBottom) / 2, 0}, WrapText(Text("ResearchHint"), 28), 17,
-           engine::TextAnchor::MiddleCenter, engine::TextAlignment::Center, kDim);
+  Label(&hint->transform(), "text", {0, (infoTop + infoBottom) / 2, 0}, WrapText(Text("ResearchHint"), 28), 17, kDim);
   view->SetState(ResearchScreen::InfoPanel::NONE);
 
   const float buttonsY = kPanelBottom + 34;
