@@ -179,13 +179,17 @@ class EarsOverTheView : public engine::Component {
 };
 
 /// A world for a battle drawn in the window: input, drawing, navigation, ray casts and sound,
-/// the game's scenes, the seeded generator, and ears that outlive the battle scene (the menu
+/// quitting on SIGINT and SIGTERM, the test probe when asked for, the game's scenes, the seeded generator, and ears that outlive the battle scene (the menu
 /// plays music too) and follow its camera while it lasts.
 struct BattleWorld {
   engine::World world;
   GameSystems systems{world};
+  QuitOnSignal signals;
+  std::unique_ptr<TestProbe> probe;
   std::optional<engine::AudioSystem> audio;
   explicit BattleWorld(uint32_t seed) {
+    world.AddSystem(&signals);
+    probe = MakeProbe(world);
     audio.emplace(world);
     engine::Random::InitState(seed);
     RegisterScenes(world);
@@ -224,9 +228,6 @@ int RunBattleWindow(const CommandLine& options) {
   {
     BattleWorld battleWorld(options.seed);
     engine::World& world = battleWorld.world;
-    QuitOnSignal signals;
-    world.AddSystem(&signals);
-    auto probe = MakeProbe(world);
     languageOk = ApplyLanguage(options.language);
     auto previous = SinglePlayerScenario::gameConfigSource;
     SinglePlayerScenario::gameConfigSource = [&config] { return &config; };

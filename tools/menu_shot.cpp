@@ -104,8 +104,9 @@ int main(int argc, char** argv) {
         auto& game = controller->gameResources()->data.dominationGames[0];
         controller->SelectFaction(0, false);
         if (controller->dominationController->Init(&game, [] {}, false) && screenName == "congratulation") {
+          // Every planet taken: the next entry congratulates.
           for (auto& planet : game.data) planet.faction = game.player.faction;
-          controller->dominationController->ShowScreen();
+          controller->dominationController->Init(&game, [] {}, false);
         }
         if (screenName == "research") ShowResearch(*controller->dominationController, game);
       }

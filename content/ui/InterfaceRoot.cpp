@@ -15,8 +15,9 @@ UIManager* BuildInterfaceRoot(engine::World& world) {
     camera->orthographic = true;
     camera->orthographicSize = static_cast<float>(UIManager::SIZE);
     // Interface elements lie at small depths in front of the camera; the planet pictures of the
-    // interface are spheres that reach well towards the viewer.
-    camera->nearClipPlane = -400;
+    // interface are spheres that reach towards the viewer (up to about 110 units). The range is
+    // kept short: the depth buffer has 16 bits, and labels lie 0.01 before their buttons.
+    camera->nearClipPlane = -120;
     camera->farClipPlane = 10;
     camera->clearFlags = engine::CameraClearFlags::Depth;
     camera->cullingMask = 1u << UIElement::UI_LAYER;

@@ -101,27 +101,29 @@ CustomGameScreen* BuildCustomGameScreen(engine::Transform* root, UIStatesControl
                                         const std::vector<const engine::Template*>& factions) {
   auto* screen = MenuScreen<CustomGameScreen>(root, "CustomGameScreen", states, 3);
   engine::Transform* t = &screen->view->transform();
-  content::ui::AddPanel(t, "panel", {0, 0, 1}, {1060, 560});
-  content::ui::AddLabel(t, "title", {0, 240, 0.5f}, Text("CustomGame"), 26, engine::TextAnchor::MiddleCenter,
+  // Narrow enough for a 4:3 window: the choices in rows, the planet
+  // between its arrows under them.
+  content::ui::AddPanel(t, "panel", {0, 0, 1}, {840, 620});
+  content::ui::AddLabel(t, "title", {0, 270, 0.5f}, Text("CustomGame"), 26, engine::TextAnchor::MiddleCenter,
                         engine::TextAlignment::Center, kText);
-  // The choices on the left, the planet on the right between its arrows.
   std::vector<std::string> corporations;
   for (const engine::Template* f : factions) corporations.push_back(f ? Text(f->name.c_str()) : std::string());
-  screen->corporationTabPanel = content::ui::MakeTabPanel(t, "Corporations", {-210, 150, 0.5f}, {150, 50}, corporations);
-  screen->modeTabPanel = content::ui::MakeTabPanel(t, "Modes", {-210, 60, 0.5f}, {200, 50},
+  screen->corporationTabPanel = content::ui::MakeTabPanel(t, "Corporations", {0, 205, 0.5f}, {170, 48}, corporations);
+  screen->modeTabPanel = content::ui::MakeTabPanel(t, "Modes", {0, 140, 0.5f}, {230, 48},
                                                    {Text("Duel"), Text("FreeForAll"), Text("Alliance")});
-  screen->difficultyTabPanel = content::ui::MakeTabPanel(t, "Difficulties", {-210, -30, 0.5f}, {200, 50},
+  screen->difficultyTabPanel = content::ui::MakeTabPanel(t, "Difficulties", {0, 75, 0.5f}, {200, 48},
                                                          {Text("Easy"), Text("Normal"), Text("Hard")});
-  engine::GameObject* picture = content::ui::CreateElementObject(t, "PlanetView", {320, 50, 0.5f});
+  engine::GameObject* picture = content::ui::CreateElementObject(t, "PlanetView", {0, -45, 0.5f});
   auto* planet = picture->AddComponent<UIPlanetView>();
-  content::BuildPlanetPicture(*planet, 105);
+  // A large planet's sphere reaches 65 units towards the viewer, within the interface camera's range.
+  content::BuildPlanetPicture(*planet, 65);
   screen->planetView = planet;
-  screen->leftButton = content::ui::MakeTextButton(t, "Left", {160, 50, 0.5f}, {60, 60}, "<");
-  screen->rightButton = content::ui::MakeTextButton(t, "Right", {480, 50, 0.5f}, {60, 60}, ">");
-  screen->planetTypeParam = content::ui::MakeParamField(t, "PlanetType", {320, -105, 0.5f}, 320, Text("Planet"), "", 18);
-  screen->planetSizeParam = content::ui::MakeParamField(t, "PlanetSize", {320, -145, 0.5f}, 320, Text("Size"), "", 18);
-  screen->closeButton = content::ui::MakeTextButton(t, "Close", {-150, -215, 0.5f}, {220, 56}, Text("Back"));
-  screen->startButton = content::ui::MakeTextButton(t, "Start", {150, -215, 0.5f}, {220, 56}, Text("Start"));
+  screen->leftButton = content::ui::MakeTextButton(t, "Left", {-150, -45, 0.5f}, {60, 60}, "<");
+  screen->rightButton = content::ui::MakeTextButton(t, "Right", {150, -45, 0.5f}, {60, 60}, ">");
+  screen->planetTypeParam = content::ui::MakeParamField(t, "PlanetType", {-175, -160, 0.5f}, 320, Text("Planet"), "", 18);
+  screen->planetSizeParam = content::ui::MakeParamField(t, "PlanetSize", {175, -160, 0.5f}, 320, Text("Size"), "", 18);
+  screen->closeButton = content::ui::MakeTextButton(t, "Close", {-150, -245, 0.5f}, {220, 56}, Text("Back"));
+  screen->startButton = content::ui::MakeTextButton(t, "Start", {150, -245, 0.5f}, {220, 56}, Text("Start"));
   FinishScreen(*screen);
   return screen;
 }

@@ -30,6 +30,7 @@ void MenuDomination::Start() {
   screen->onResearchButtonClicked.Add(this, [this](DominationScreen*) {
     if (DominationController* d = controller.get()) d->OnResearchButtonClicked();
   });
+  // The space map's taps and pans.
   if (InteractiveElementsController* gestures = screen->elementsController.get()) PlanetsMapGestures::Bind(*gestures, *c);
 }
 

@@ -1,7 +1,8 @@
 // The campaign in the menu scene, headless with injected input: the corporation
 // choice, the campaign screen's planet panel, the back key on the campaign's
 // screens, the tutorial the campaign offers, and the whole way from the
-// corporation choice into a campaign battle and back into the campaign.
+// corporation choice over a planet tapped on the space map and a technology
+// researched into a campaign battle and back into the campaign.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include "campaign/DominationController.h"
 #include "game/CampaignScreens.h"
 #include "game/MainSceneView.h"
+#include "game/ResearchScreen.h"
+#include "presentation/ModelIcons.h"
 #include "engine/physics/physics.h"
 #include "tests/support/gesture_driver.h"
 #include "tests/support/menu_scene.h"
@@ -108,6 +111,12 @@ TEST_F(CampaignMenuTest, TheCorporationChoiceShowsProgressDescriptionAndTechnolo
   EXPECT_EQ(holder()->data.selectedFaction, 1);
   EXPECT_EQ(space()->spaceshipRenderer->sharedMaterial(), space()->materials[1]);
   EXPECT_EQ(screen->corporationView.titleLabel->text(), Tag("Helix"));
+  // Its technologies are drawn in its own colours.
+  TechnologyRenderer* icons = controller()->technologyRenderer.get();
+  ASSERT_NE(icons, nullptr);
+  ASSERT_FALSE(icons->elements.empty());
+  ASSERT_GT(icons->colorSchemes.size(), 1u);
+  EXPECT_EQ(icons->elements.front().renderers.front()->sharedMaterial(), icons->colorSchemes[1]);
   EXPECT_FALSE(screen->newGameButton->disable());
   driver.Tap(*screen->newGameButton);
   EXPECT_TRUE(screen->isNewGame());
@@ -295,19 +304,39 @@ TEST_F(CampaignMenuTest, ACampaignBattleIsHandedOverAndComesBackIntoTheCampaign)
     c->OnPlanetTapped(target);
   }
 
-  // A technology researched: the bar shows the points left.
+  // A technology researched on the research screen: the bar shows the points left.
+  driver.Wait(0.5f);
+  driver.Tap(*domination()->researchButton);
+  ASSERT_EQ(MenuState(), "ResearchScreen");
+  driver.Wait(0.5f);
+  auto* researchScreen = world.FindObjectOfType<ResearchScreen>();
   DominationResearchController* research = c->researchController();
-  const TechnologyTree& tree = *c->factions[1];
   const Technology* bought = nullptr;
-  for (const std::string& name : tree.GetTechnologies())
-    if (const Technology* t = tree.FindTechnology(name);
-        t && t->points > 0 && research->IsTechnologyAvailable(t) && research->CheckTechnology(t))
-      bought = t;
-  ASSERT_NE(bought, nullptr);
+  UITabButton* tab = nullptr;
+  for (int category = 0; category < 3 && !bought; ++category) {
+    if (category != researchScreen->selectedTab()) driver.Tap(*researchScreen->tabsButtons[static_cast<size_t>(category)]);
+    for (size_t tier = 0; tier < researchScreen->technologyPanels.size() && !bought; ++tier) {
+      const auto& tabs = researchScreen->technologyPanels[tier]->tabButtons;
+      for (size_t k = 0; k < tabs.size() && !bought; ++k) {
+        const Technology* t = research->GetTechnology(category, static_cast<int>(tier), static_cast<int>(k));
+        if (t && t->points > 0 && research->IsTechnologyAvailable(t) && research->CheckTechnology(t)) {
+          bought = t;
+          tab = tabs[k].get();
+        }
+      }
+    }
+  }
+  ASSERT_NE(bought, nullptr) << "the campaign's first points buy something";
   const int before = research->availableResearchPoints();
-  ASSERT_TRUE(c->Research(bought));
+  driver.Tap(*tab);
+  ASSERT_EQ(researchScreen->selectedTechnology(), bought);
+  driver.Tap(*researchScreen->researchButton);
+  EXPECT_TRUE(research->IsTechnologyReseached(bought));
   auto* bar = world.FindObjectOfType<DominationResourcesBar>();
   EXPECT_EQ(bar->reserchLabel->valueLabel->text(), std::to_string(before - bought->points));
+  driver.Key(KeyCode::Escape);
+  ASSERT_EQ(MenuState(), "DominationScreen") << "the back key closes the research screen";
+  driver.Wait(0.5f);
 
   // The start, tapped twice while the screen fades out, hands one battle over.
   driver.Tap(*domination()->startButton);

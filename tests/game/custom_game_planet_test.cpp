@@ -8,6 +8,7 @@
 #include "game/MenuScreens.h"
 #include "game/services/GameResources.h"
 #include "tests/support/menu_scene.h"
+#include "ui/UIManager.h"
 #include "ui/UIPlanetView.h"
 
 namespace {
@@ -57,6 +58,15 @@ TEST_F(CustomGamePlanetTest, TheChosenPlanetIsShownTurningAndHiddenWithTheScreen
   EXPECT_EQ(screen->planetSizeParam->valueLabel->text(), "Small");
   // Sizes read apart: a large planet fills more of the picture than a small one.
   EXPECT_GT(view.types[0].sizes[2].planet, 1.5f * view.types[0].sizes[0].planet);
+  // Every sphere and glow lies within the interface camera's depth range: nothing is cut off.
+  UIManager* ui = UIManager::current();
+  ASSERT_TRUE(ui && ui->uiCamera);
+  const float eye = ui->uiCamera->transform().position().z;
+  for (const UIPlanetView::PlanetType& t : view.types)
+    for (const UIPlanetView::PlanetType::Size& s : t.sizes) {
+      EXPECT_GT(view.planet->transform().position().z - s.planet, eye + ui->uiCamera->nearClipPlane);
+      EXPECT_GT(view.atmosphere->transform().position().z, eye + ui->uiCamera->nearClipPlane);
+    }
 
   // Drawn by the interface camera and turning while shown.
   EXPECT_EQ(view.planet->layer(), UIElement::UI_LAYER);

@@ -405,8 +405,10 @@ TEST(InterfaceRoot, MenuAndBattleScenesCarryTheInterfaceRoot) {
     EXPECT_TRUE(cam->orthographic);
     EXPECT_EQ(cam->cullingMask, 1u << UIElement::UI_LAYER);
     EXPECT_EQ(cam->clearFlags, engine::CameraClearFlags::Depth);
-    // Elements lie in [0, 10]; the interface's planet spheres reach far towards the viewer.
-    EXPECT_LE(cam->nearClipPlane, -200);
+    // Elements lie in [0, 10]; the interface's planet spheres reach towards the viewer, but
+    // not so far that 16 depth bits lose a label 0.01 before its button.
+    EXPECT_LE(cam->nearClipPlane, -110);
+    EXPECT_LT((cam->farClipPlane - cam->nearClipPlane) / 65536.0f, 0.01f / 4);
     EXPECT_EQ(cam->farClipPlane, 10);
     EXPECT_GT(cam->depth, 0);
     EXPECT_EQ(m->transform().eulerAngles(), engine::Vector3()) << "unrotated: hit tests read world x and y";
