@@ -659,9 +659,9 @@ void QuitWays(const Options& o, const std::string& display, const fs::path& prof
       p = Resize(g, 800, 600);
       CheckNothingCutOff(p, "the main menu at 800 x 600");
       g.Screenshot("menu-800x600");
+      StepCustomPlanet(g, "at 800 x 600");
       p = Resize(g, 1024, 600);
       CheckNothingCutOff(p, "the main menu at 1024 x 600");
-      StepCustomPlanet(g, "at 1024 x 600");
     } else if (name == "sigterm") {
       if (p["window"]["width"] != 1024 || p["window"]["height"] != 600 || p["window"]["fullscreen"] != false)
         throw Failure("the window's last size was not kept: " + p["window"].dump());
