@@ -11,6 +11,7 @@
 #include "battle/scenario/Scenario.h"
 #include "battle/units/Building.h"
 #include "battle/units/Mech.h"
+#include "battle/units/Movement.h"
 #include "engine/app/application.h"
 #include "engine/core/json.h"
 #include "engine/render/camera.h"
@@ -93,13 +94,17 @@ Json Battle(engine::World& world) {
   Faction* faction = player ? player->faction() : nullptr;
   if (!faction) return nullptr;
   Json out;
-  int mechs = 0, buildings = 0;
+  int mechs = 0, moving = 0, buildings = 0;
   for (Unit* u : faction->units()) {
     if (!u->alive()) continue;
-    if (dynamic_cast<Mech*>(u)) ++mechs;
+    if (auto* mech = dynamic_cast<Mech*>(u)) {
+      ++mechs;
+      if (mech->movement && mech->movement->isMoving()) ++moving;
+    }
     if (dynamic_cast<Building*>(u)) ++buildings;
   }
   out["mechs"] = mechs;
+  out["mechsMoving"] = moving;
   out["buildings"] = buildings;
   out["resources"] = faction->resources();
   if (faction->orderManager) {

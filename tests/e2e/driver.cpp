@@ -578,8 +578,8 @@ void QuickGame(const Options& o, const std::string& display, const fs::path& pro
   p = g.WaitFor([](const Json& j) { return j["battle"]["points"].contains("towardEnemy"); }, 10, "the way to the enemy");
   g.Click("UnitsButton");
   g.ClickAt(p["battle"]["points"]["towardEnemy"]["x"].get<int>(), p["battle"]["points"]["towardEnemy"]["y"].get<int>());
-  const int64_t sent = g.Probe()["frame"].get<int64_t>();
-  g.WaitFor([&](const Json& j) { return j["frame"].get<int64_t>() > sent + 90; }, 30, "the mechs to move off");
+  g.WaitFor([](const Json& j) { return j["battle"]["mechsMoving"].get<int>() >= 1; }, 30, "the mechs to move off");
+  g.WaitFrames(60);
   g.Screenshot("mechs-sent", Shot(o, "battle.png"));
 
   Surrender(g, o);
@@ -630,12 +630,13 @@ int PrefInt(const Json& prefs, const char* key) {
 
 /// One step of the custom game's planet, stored in the record, and back to the main screen;
 /// with where set, the screen is checked whole at the window's size.
-void StepCustomPlanet(Game& g, const std::string& where = "") {
+void StepCustomPlanet(Game& g, const std::string& where = "", bool escape = false) {
   g.Click("CustomGame");
   g.WaitState("MenuStates", "CustomGameScreen");
   if (!where.empty()) CheckNothingCutOff(g.Probe(), "the custom game " + where);
   g.Click("Right");
-  g.Click("Close");
+  if (escape) g.Key("Escape");  // the back key
+  else g.Click("Close");
   g.WaitState("MenuStates", "MainScreen");
 }
 
@@ -658,9 +659,9 @@ void QuitWays(const Options& o, const std::string& display, const fs::path& prof
       p = Resize(g, 800, 600);
       CheckNothingCutOff(p, "the main menu at 800 x 600");
       g.Screenshot("menu-800x600");
+      StepCustomPlanet(g, "at 800 x 600");
       p = Resize(g, 1024, 600);
       CheckNothingCutOff(p, "the main menu at 1024 x 600");
-      StepCustomPlanet(g, "at 1024 x 600");
     } else if (name == "sigterm") {
       if (p["window"]["width"] != 1024 || p["window"]["height"] != 600 || p["window"]["fullscreen"] != false)
         throw Failure("the window's last size was not kept: " + p["window"].dump());
@@ -681,7 +682,7 @@ void QuitWays(const Options& o, const std::string& display, const fs::path& prof
             return j["window"]["fullscreen"] == false && j["window"]["width"] == 1024 && j["window"]["height"] == 600;
           },
           10, "Alt+Enter to bring the 1024 x 600 window back");
-      StepCustomPlanet(g);
+      StepCustomPlanet(g, "", true);
     }
     if (name == "window-close") g.CloseWindow();
     else g.Signal(name == "sigterm" ? SIGTERM : SIGINT);
