@@ -94,34 +94,28 @@ CustomGameScreen* BuildCustomGameScreen(engine::Transform* root, UIStatesControl
                                         const std::vector<const engine::Template*>& factions) {
   auto* screen = MenuScreen<CustomGameScreen>(root, "CustomGameScreen", states, 3);
   engine::Transform* t = &screen->view->transform();
-  // 840 units wide, so that it fits a 4:3 window (853 units across) as well as a wide one.
-  content::ui::AddPanel(t, "panel", {0, 0, 1}, {840, 560});
-  Label(t, "title", {0, 240, 0.5f}, Text("CustomGame"), 26);
-  // The choices on the left, from 20 units inside the panel; on the right the planet, its arrows
-  // under it and its type and size.
+  // Narrow enough for a 4:3 window: the choices in rows, the planet
+  // between its arrows under them.
+  content::ui::AddPanel(t, "panel", {0, 0, 1}, {840, 620});
+  Label(t, "title", {0, 270, 0.5f}, Text("CustomGame"), 26);
   std::vector<std::string> corporations;
   for (const engine::Template* f : factions) corporations.push_back(f ? Text(f->name.c_str()) : std::string());
-  const auto row = [&](const char* name, float y, Vector2 tab, const std::vector<std::string>& titles) {
-    const float x = -400 + tab.x * static_cast<float>(titles.size()) / 2;
-    return content::ui::MakeTabPanel(t, name, {x, y, 0.5f}, tab, titles);
-  };
-  screen->corporationTabPanel = row("Corporations", 150, {148, 50}, corporations);
-  screen->modeTabPanel = row("Modes", 60, {196, 50}, {Text("Duel"), Text("FreeForAll"), Text("Alliance")});
-  screen->difficultyTabPanel = row("Difficulties", -30, {196, 50}, {Text("Easy"), Text("Normal"), Text("Hard")});
-  const float planetX = 300;
-  engine::GameObject* picture = content::ui::CreateElementObject(t, "PlanetView", {planetX, 75, 0.5f});
+  screen->corporationTabPanel = content::ui::MakeTabPanel(t, "Corporations", {0, 205, 0.5f}, {170, 48}, corporations);
+  screen->modeTabPanel = content::ui::MakeTabPanel(t, "Modes", {0, 140, 0.5f}, {230, 48},
+                                                   {Text("Duel"), Text("FreeForAll"), Text("Alliance")});
+  screen->difficultyTabPanel = content::ui::MakeTabPanel(t, "Difficulties", {0, 75, 0.5f}, {200, 48},
+                                                         {Text("Easy"), Text("Normal"), Text("Hard")});
+  engine::GameObject* picture = content::ui::CreateElementObject(t, "PlanetView", {0, -45, 0.5f});
   auto* planet = picture->AddComponent<UIPlanetView>();
-  // A large planet's sphere reaches 75 units towards the viewer, within the interface camera's range.
-  content::BuildPlanetPicture(*planet, 75);
+  // A large planet's sphere reaches 65 units towards the viewer, within the interface camera's range.
+  content::BuildPlanetPicture(*planet, 65);
   screen->planetView = planet;
-  screen->leftButton = content::ui::MakeTextButton(t, "Left", {planetX - 55, -45, 0.5f}, {70, 44}, "<");
-  screen->rightButton = content::ui::MakeTextButton(t, "Right", {planetX + 55, -45, 0.5f}, {70, 44}, ">");
-  screen->planetTypeParam =
-      content::ui::MakeParamField(t, "PlanetType", {planetX, -105, 0.5f}, 200, Text("Planet"), "", 18);
-  screen->planetSizeParam =
-      content::ui::MakeParamField(t, "PlanetSize", {planetX, -145, 0.5f}, 200, Text("Size"), "", 18);
-  screen->closeButton = content::ui::MakeTextButton(t, "Close", {-150, -215, 0.5f}, {220, 56}, Text("Back"));
-  screen->startButton = content::ui::MakeTextButton(t, "Start", {150, -215, 0.5f}, {220, 56}, Text("Start"));
+  screen->leftButton = content::ui::MakeTextButton(t, "Left", {-150, -45, 0.5f}, {60, 60}, "<");
+  screen->rightButton = content::ui::MakeTextButton(t, "Right", {150, -45, 0.5f}, {60, 60}, ">");
+  screen->planetTypeParam = content::ui::MakeParamField(t, "PlanetType", {-175, -160, 0.5f}, 320, Text("Planet"), "", 18);
+  screen->planetSizeParam = content::ui::MakeParamField(t, "PlanetSize", {175, -160, 0.5f}, 320, Text("Size"), "", 18);
+  screen->closeButton = content::ui::MakeTextButton(t, "Close", {-150, -245, 0.5f}, {220, 56}, Text("Back"));
+  screen->startButton = content::ui::MakeTextButton(t, "Start", {150, -245, 0.5f}, {220, 56}, Text("Start"));
   FinishScreen(*screen);
   return screen;
 }
