@@ -15,6 +15,7 @@ class CorporationScreen;
 class CustomGameController;
 class DominationController;
 class GameResources;
+class GameResourcesData;
 class MainScreen;
 class MainSceneView;
 class QuickGameController;
@@ -77,6 +78,11 @@ class GameController : public engine::Component {
   void Start() override;
 
  private:
+  /// The main screen's and the corporation screen's buttons and back keys.
+  void BindScreens();
+  /// After enough games won in a row, asks once for a rating in the store; whether it asked.
+  bool OfferRating(const GameResourcesData& data);
+
   engine::Ref<GameResources> gameResources_;
   engine::Ref<SoundManager> soundManager_;
 };
