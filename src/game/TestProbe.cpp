@@ -18,6 +18,7 @@
 #include "map/BuildingGrid.h"
 #include "map/ControlPoint.h"
 #include "map/Map.h"
+#include "player/DynamicCamera.h"
 #include "player/HUD.h"
 #include "player/InteractiveElementsController.h"
 #include "player/PlayerController.h"
@@ -124,6 +125,13 @@ Json Battle(engine::World& world) {
         if (hint->show() && hint->textView) out["hint"] = hint->textView->text();
   if (auto* tutorial = world.FindObjectOfType<TutorialScenario>()) out["tutorialStage"] = tutorial->stageIndex();
 
+  // The battle camera's rig on the ground, its view's half-height in world units and how much
+  // faster than the finger a drag moves it at this zoom.
+  if (DynamicCamera* rig = DynamicCamera::Find())
+    out["camera"] = Json{{"x", rig->position().x},
+                         {"z", rig->position().z},
+                         {"orthographicSize", rig->gameCamera ? rig->gameCamera->orthographicSize : 0.0f},
+                         {"sensitivity", rig->sensitivity()}};
   Map* map = Map::Find();
   engine::Camera* camera = BattleCamera();
   ControlPoint* home = faction->mainControlPoint();

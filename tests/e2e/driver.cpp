@@ -349,7 +349,7 @@ class Game {
             std::to_string(frames) + " frames");
   }
   /// Presses at from, moves to to in steps the game sees one by one, holds there and lets go.
-  void Drag(int fx, int fy, int tx, int ty) {
+  void Drag(int fx, int fy, int tx, int ty, const std::function<void()>& beforeLift = {}) {
     MoveTo(fx, fy);
     Xdo({"mousedown", "1"});
     WaitFrames(3);
@@ -359,6 +359,7 @@ class Game {
       WaitFrames(1);
     }
     WaitFrames(10);
+    if (beforeLift) beforeLift();
     Xdo({"mouseup", "1"});
     WaitFrames(2);
   }
@@ -703,6 +704,30 @@ void QuitWays(const Options& o, const std::string& display, const fs::path& prof
   }
 }
 
+/// A drag across the battlefield moves the camera, while the finger is still down, by the ground
+/// the dragged pixels cover at this window's height (faster as the view zooms out).
+void CheckDragRatio(Game& g, int height, int direction) {
+  const Json before = g.Probe()["battle"]["camera"];
+  // The view's height in world units over the window's in pixels, times the zoom's speed-up.
+  const double expected =
+      200.0 * before["sensitivity"].get<double>() * 2 * before["orthographicSize"].get<double>() / height;
+  Json held;
+  const int w = g.Probe()["window"]["width"].get<int>();
+  // Rightwards (1) the camera goes left, away from the border by the home base of a quick game's
+  // map; leftwards (-1) it comes back.
+  const int from = w / 2 - 40 - 100 * direction;
+  g.Drag(from, height / 2 - 120, from + 200 * direction, height / 2 - 120,
+         [&] { held = g.Probe()["battle"]["camera"]; });
+  const double dx = held["x"].get<double>() - before["x"].get<double>();
+  const double dz = held["z"].get<double>() - before["z"].get<double>();
+  const double moved = std::sqrt(dx * dx + dz * dz);
+  std::printf("[ e2e ] a 200-pixel drag at %d pixels high moved the camera %.2f units (%.2f expected)\n", height, moved,
+              expected);
+  if (std::fabs(moved - expected) > 0.15 * expected)
+    throw Failure("a 200-pixel drag in a window " + std::to_string(height) + " pixels high moved the camera " +
+                  std::to_string(moved) + " units, not " + std::to_string(expected));
+}
+
 /// A quick game's result survives a SIGKILL right after the battle ends; the battle's
 /// interface follows a resize.
 void KilledAfterResult(const Options& o, const std::string& display, const fs::path& profile) {
@@ -715,7 +740,9 @@ void KilledAfterResult(const Options& o, const std::string& display, const fs::p
   g.WaitState("BattleStates", "HUD", 120);
   Json p = Resize(g, 1000, 700);
   CheckNothingCutOff(p, "the battle at 1000 x 700");
+  CheckDragRatio(g, 700, 1);
   p = Resize(g, 1280, 720);
+  CheckDragRatio(g, 720, -1);
   g.Click("MenuButton");
   g.WaitState("BattleStates", "PauseMenuScreen");
   g.Click("Surrender");
@@ -819,7 +846,8 @@ int main(int argc, char** argv) {
                  tool);
     return 1;
   }
-  fs::remove_all(o.work);
+  // One stage alone goes on from the profile the last whole run left.
+  if (o.only.empty()) fs::remove_all(o.work);
   fs::create_directories(o.work);
   const auto start = Clock::now();
   struct Stage {
