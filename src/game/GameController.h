@@ -1,6 +1,8 @@
 // The menu scene's controller: starts the menu music, finds or makes the
-// progress holder, shows the main screen (or the rating request) and wires the
-// menu's buttons to the game modes, the tutorial offer and the quit dialog.
+// progress holder, goes straight back into the campaign after a campaign
+// battle or else shows the main screen (or the rating request), and wires the
+// menu's buttons to the game modes, the tutorial offer, the quit dialog and the
+// corporation choice that leads into a campaign.
 #pragma once
 
 #include <string>
