@@ -2,7 +2,8 @@
 # Installs the Debian packages the game builds on, when any is missing.
 # Sourced by play.sh and test.sh; safe to run on its own.
 # IRONFIELD_DEPS=fuzz adds clang and its runtimes (libFuzzer, LeakSanitizer) for
-# scripts/fuzz.sh; the game and its tests build with g++ alone.
+# scripts/fuzz.sh; the game and its tests build with g++ alone. xvfb, xdotool and
+# imagemagick run the game in a real window for the end-to-end test (ctest -L e2e).
 set -euo pipefail
 
 IRONFIELD_PACKAGES=(
@@ -12,6 +13,7 @@ IRONFIELD_PACKAGES=(
   libsdl2-dev libepoxy-dev librecast-dev libopenal-dev libstb-dev
   libfreetype-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0
+  xvfb xdotool imagemagick libx11-dev
 )
 if [ "${IRONFIELD_DEPS:-}" = "fuzz" ]; then
   IRONFIELD_PACKAGES+=(clang libclang-rt-14-dev)

@@ -33,6 +33,7 @@
 #include "player/DynamicCamera.h"
 #include "game/CommandLine.h"
 #include "game/EngineHooks.h"
+#include "game/GameSystems.h"
 #include "game/HeadlessBattle.h"
 #include "game/RefusalScene.h"
 #include "game/Scenes.h"
@@ -43,6 +44,7 @@
 #include "game/ServiceTemplates.h"
 #include "content/content_paths.h"
 #include "game/SoundTemplates.h"
+#include "game/TestProbe.h"
 #include "foundation/Game.h"
 
 namespace {
@@ -51,6 +53,46 @@ constexpr int64_t REFUSAL_FRAMES = 300;
 // The signal that asked a headless battle to stop, or 0.
 volatile std::sig_atomic_t gStopSignal = 0;
 extern "C" void OnStopSignal(int signal) { gStopSignal = signal; }
+
+/// In a window, SIGINT and SIGTERM end the game as closing the window does: the
+/// loop ends after the frame, the quit notification saves the progress.
+class QuitOnSignal : public engine::System {
+ public:
+  QuitOnSignal() {
+    gStopSignal = 0;
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+  }
+  ~QuitOnSignal() override {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+  }
+  QuitOnSignal(const QuitOnSignal&) = delete;
+  QuitOnSignal& operator=(const QuitOnSignal&) = delete;
+  void BeginFrame() override {
+    if (gStopSignal != 0 && !engine::Application::quitRequested()) {
+      engine::Log::Info("Signal " + std::to_string(static_cast<int>(gStopSignal)) + ": the game quits.");
+      engine::Application::Quit();
+    }
+  }
+};
+
+/// The window's options with its size and full-screen state from the last run.
+engine::GlDevice::Options WindowOptions() {
+  engine::GlDevice::Options options;
+  engine::WindowPrefs::Apply(options);
+  return options;
+}
+
+/// The test probe, when IRONFIELD_PROBE names its file.
+std::unique_ptr<TestProbe> MakeProbe(engine::World& world) {
+  const std::string file = TestProbe::FileFromEnvironment();
+  if (file.empty()) return nullptr;
+  engine::Log::Info("The test probe writes to " + file + ".");
+  auto probe = std::make_unique<TestProbe>(world, file);
+  world.AddSystem(probe.get());
+  return probe;
+}
 
 /// The language asked for on the command line, for this run only.
 bool ApplyLanguage(int language) {
@@ -137,18 +179,17 @@ class EarsOverTheView : public engine::Component {
 };
 
 /// A world for a battle drawn in the window: input, drawing, navigation, ray casts and sound,
-/// the game's scenes, the seeded generator, and ears that outlive the battle scene (the menu
+/// quitting on SIGINT and SIGTERM, the test probe when asked for, the game's scenes, the seeded generator, and ears that outlive the battle scene (the menu
 /// plays music too) and follow its camera while it lasts.
 struct BattleWorld {
   engine::World world;
-  engine::InputSystem input{world};
-  engine::RenderSystem render;
-  engine::Navigation navigation{world};
-  engine::PhysicsScene physics{world};
+  GameSystems systems{world};
+  QuitOnSignal signals;
+  std::unique_ptr<TestProbe> probe;
   std::optional<engine::AudioSystem> audio;
   explicit BattleWorld(uint32_t seed) {
-    world.AddSystem(&input);
-    world.AddSystem(&render);
+    world.AddSystem(&signals);
+    probe = MakeProbe(world);
     audio.emplace(world);
     engine::Random::InitState(seed);
     RegisterScenes(world);
@@ -174,8 +215,7 @@ int RunBattleWindow(const CommandLine& options) {
     engine::Log::Error(error);
     return 2;
   }
-  engine::GlDevice::Options deviceOptions;
-  auto device = engine::GlDevice::Create(deviceOptions);
+  auto device = engine::GlDevice::Create(WindowOptions());
   if (!device) {
     engine::Log::Error("cannot open a window: " + engine::GlDevice::error() +
                        " (try --headless, or SDL_VIDEODRIVER=offscreen)");
@@ -208,6 +248,7 @@ int RunBattleWindow(const CommandLine& options) {
   engine::RenderBackend::SetCurrent(nullptr);
   if (!languageOk) return 2;
   engine::Log::Info("Ironfield ran " + std::to_string(ran) + " frames in a window.");
+  if (gStopSignal != 0) return 128 + static_cast<int>(gStopSignal);
   return refused ? 3 : 0;
 }
 
@@ -307,8 +348,7 @@ int RunScene(const CommandLine& options) {
 }
 
 int RunWindow(int64_t frames, int language) {
-  engine::GlDevice::Options options;
-  auto device = engine::GlDevice::Create(options);
+  auto device = engine::GlDevice::Create(WindowOptions());
   if (!device) {
     engine::Log::Error("cannot open a window: " + engine::GlDevice::error() +
                        " (try --headless, or SDL_VIDEODRIVER=offscreen)");
@@ -322,10 +362,10 @@ int RunWindow(int64_t frames, int language) {
   bool languageOk = true;
   {
     engine::World world;
-    engine::InputSystem input(world);
-    engine::RenderSystem render;
-    world.AddSystem(&input);
-    world.AddSystem(&render);
+    GameSystems systems(world);
+    QuitOnSignal signals;
+    world.AddSystem(&signals);
+    auto probe = MakeProbe(world);
     engine::AudioSystem audio(world);
     if (!contentError.empty()) {
       engine::Log::Error("The game cannot start: " + contentError);
@@ -335,20 +375,14 @@ int RunWindow(int64_t frames, int language) {
       RegisterScenes(world);
       world.LoadSceneNow("Boot");
       languageOk = ApplyLanguage(language);
-      // A camera kept across scenes carries the ears and clears the screen before every
-      // scene's own cameras draw; it draws nothing itself.
-      engine::GameObject* camera = world.CreateObject("Main Camera");
-      auto* clear = camera->AddComponent<engine::Camera>();
-      clear->cullingMask = 0;
-      clear->depth = -100;
-      camera->AddComponent<engine::AudioListener>();
-      camera->DontDestroyOnLoad();
+      CreateScreenClearCamera(world);
       if (languageOk) ran = engine::RunWindowed(world, *device, frames);
     }
   }
   engine::RenderBackend::SetCurrent(nullptr);
   if (!languageOk) return 2;
   engine::Log::Info("Ironfield ran " + std::to_string(ran) + " frames in a window.");
+  if (gStopSignal != 0) return 128 + static_cast<int>(gStopSignal);
   return contentError.empty() ? 0 : 3;
 }
 }  // namespace

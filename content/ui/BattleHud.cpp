@@ -15,7 +15,6 @@
 #include "player/UIOrderButtonView.h"
 #include "player/UIUnitButtonView.h"
 #include "ui/LoadingScreen.h"
-#include "ui/UILayer.h"
 #include "ui/UIManager.h"
 
 namespace content::ui {
@@ -28,25 +27,6 @@ using A = RelativeLayout::Rule::Alignment;
 
 const Color kText{0.92f, 0.95f, 1, 1};
 const Color kDim{0.72f, 0.78f, 0.86f, 1};
-
-/// A touch source for the buttons under it; clear lets the touches none of them takes pass on behind it.
-UILayer* Layer(engine::GameObject& o, Vector2 size, bool clear) {
-  auto* layer = o.AddComponent<UILayer>();
-  layer->size = size;
-  layer->clear = clear;
-  return layer;
-}
-
-/// A screen whose view is a layer over the whole screen: the HUD lets the
-/// battlefield have what its parts do not take, a dialog keeps every touch.
-template <class T>
-T* Screen(engine::Transform* root, const std::string& name, UIStatesController* states, float z, bool clear = false) {
-  engine::GameObject* o = CreateElementObject(root, name, {0, 0, z});
-  auto* screen = o->AddComponent<T>();
-  screen->view = Layer(*o, {100000, 100000}, clear);
-  screen->rootControler = states;
-  return screen;
-}
 
 void Pin2(engine::GameObject& o, A h, float x, A v, float y) {
   Pin(o, h, x);
@@ -91,7 +71,7 @@ UIDraggableButton* OrderButton(engine::Transform* parent, const std::string& nam
 ActionPanel* Panel(engine::Transform* parent, const std::string& name, int count, float side, float step) {
   engine::GameObject* o = CreateElementObject(parent, name, {0, 0, 1});
   auto* panel = o->AddComponent<ActionPanel>();
-  panel->view = Layer(*o, {std::abs(step) * static_cast<float>(count) + 20, side + 20}, true);
+  panel->view = AddLayer(*o, {std::abs(step) * static_cast<float>(count) + 20, side + 20}, true);
   panel->buttonsOffset = {step, 0, 0};
   panel->animationSmoothing = 6;
   for (int i = 0; i < count; ++i)
@@ -118,7 +98,7 @@ UIScreen* Dialog(UIScreen* screen, Vector2 size, const std::string& title) {
 template <class T, class Layout>
 T* ProductionScreen(engine::Transform* root, const std::string& name, const std::string& title, Vector2 size,
                     UIStatesController* states, Layout layOut) {
-  T* screen = Screen<T>(root, name, states, 3);
+  T* screen = MakeLayerScreen<T>(root, name, states, 3, false);
   DialogFrame(screen, size, title);
   layOut(*screen);
   AddFades(*screen, 0.2f);
@@ -210,7 +190,7 @@ BattleInterface BuildBattleInterface(engine::Transform* root) {
   states->showAtStart = false;
   out.states = states;
 
-  HUD* hud = Screen<HUD>(root, "HUD", states, 5, true);
+  HUD* hud = MakeLayerScreen<HUD>(root, "HUD", states, 5, true);
   out.hud = hud;
   BuildHudParts(hud);
   AddFades(*hud, 0.2f);
@@ -225,7 +205,7 @@ BattleInterface BuildBattleInterface(engine::Transform* root) {
   auto* building =
       ProductionScreen<BuildingScreen>(root, "BuildingScreen", "Building", kBuildingDialog, states, LayOutBuildingScreen);
 
-  auto* menu = Screen<PauseMenuScreen>(root, "PauseMenuScreen", states, 2);
+  auto* menu = MakeLayerScreen<PauseMenuScreen>(root, "PauseMenuScreen", states, 2, false);
   Dialog(menu, {380, 320}, "Pause");
   engine::Transform* m = &menu->view->transform();
   AddLabel(m, "soundTitle", {0, 70, 0.5f}, "Sound", 18, engine::TextAnchor::MiddleCenter,
@@ -235,7 +215,7 @@ BattleInterface BuildBattleInterface(engine::Transform* root) {
   menu->resumeButton = MakeTextButton(m, "Resume", {0, -42, 0.5f}, {220, 48}, "Resume");
   menu->surrenderButton = MakeTextButton(m, "Surrender", {0, -104, 0.5f}, {220, 48}, "Surrender");
 
-  auto* final = Screen<FinalScreen>(root, "FinalScreen", states, 2);
+  auto* final = MakeLayerScreen<FinalScreen>(root, "FinalScreen", states, 2, false);
   UINotificationPanel* holder = MakeNotificationPanel(&final->view->transform(), "Message", {0, 40, 0.5f}, 1, 2);
   holder->transform().SetLocalScale({2.2f, 2.2f, 1});  // the outcome in large letters
   if (!holder->notifications.empty()) final->messageView = holder->notifications.front();
@@ -244,7 +224,7 @@ BattleInterface BuildBattleInterface(engine::Transform* root) {
   }
   final->SetShow(false);
 
-  auto* statistics = Screen<StatisticsScreen>(root, "StatisticsScreen", states, 2);
+  auto* statistics = MakeLayerScreen<StatisticsScreen>(root, "StatisticsScreen", states, 2, false);
   Dialog(statistics, {700, 420}, "Statistics");
   engine::Transform* s = &statistics->view->transform();
   const float columns[4] = {-30, 80, 190, 290};
@@ -266,7 +246,7 @@ BattleInterface BuildBattleInterface(engine::Transform* root) {
   }
   statistics->continueButton = MakeTextButton(s, "Continue", {0, -160, 0.5f}, {220, 48}, "Continue");
 
-  auto* loading = Screen<LoadingScreen>(root, "LoadingScreen", states, 1);
+  auto* loading = MakeLayerScreen<LoadingScreen>(root, "LoadingScreen", states, 1, false);
   AddPanel(&loading->view->transform(), "cover", {0, 0, 1}, {100000, 100000}, "white", {0.02f, 0.03f, 0.06f, 1});
   AddLabel(&loading->view->transform(), "text", {0, 0, 0.5f}, "Loading...", 28, engine::TextAnchor::MiddleCenter,
            engine::TextAlignment::Center, kText);

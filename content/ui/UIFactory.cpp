@@ -5,6 +5,7 @@
 #include <algorithm>
 #include "engine/core/world.h"
 #include "ui/UIElement.h"
+#include "ui/UILayer.h"
 
 namespace content::ui {
 
@@ -93,6 +94,13 @@ const std::shared_ptr<engine::Font>& InterfaceFont() {
     return f ? f : engine::Font::Default();
   }();
   return font;
+}
+
+UILayer* AddLayer(engine::GameObject& object, engine::Vector2 size, bool clear) {
+  auto* layer = object.AddComponent<UILayer>();
+  layer->size = size;
+  layer->clear = clear;
+  return layer;
 }
 
 UIContainer* AddGroup(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition) {

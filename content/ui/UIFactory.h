@@ -14,6 +14,8 @@
 #include "ui/MeshEditor.h"
 #include "ui/UIView.h"
 
+class UILayer;
+
 namespace content::ui {
 
 /// A new object under parent on the shown interface layer, at that local position.
@@ -45,6 +47,11 @@ const std::shared_ptr<engine::Font>& InterfaceFont();
 /// A container: an element whose show reaches the elements of its children.
 /// Group whatever a screen shows and hides together under one.
 UIContainer* AddGroup(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition = {});
+
+/// A touch source of that size on the object for the buttons under it (buttons take their touches
+/// from the layer right above them): a clear layer lets the touches none of them takes pass on
+/// behind it, one that is not clear keeps every touch in its rectangle.
+UILayer* AddLayer(engine::GameObject& object, engine::Vector2 size, bool clear);
 
 /// A view: an element with a plane image.
 UIView* AddView(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition,

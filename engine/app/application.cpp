@@ -11,6 +11,7 @@ struct ScreenState {
   int width = 1280, height = 720;
   Rect safe{0, 0, 1280, 720};
   bool safeSet = false;
+  bool fullScreen = false;
   Event<int, int> resized;
 };
 ScreenState& SS() {
@@ -48,6 +49,8 @@ void SetSafeArea(Rect area) {
   SS().safeSet = true;
 }
 Event<int, int>& resized() { return SS().resized; }
+bool fullScreen() { return SS().fullScreen; }
+void SetFullScreen(bool value) { SS().fullScreen = value; }
 }  // namespace Screen
 
 namespace Application {

@@ -27,6 +27,9 @@ void SetSize(int width, int height);
 void SetSafeArea(Rect area);
 /// Width and height after a change.
 Event<int, int>& resized();
+/// Whether the window covers the whole display; the platform layer keeps it.
+bool fullScreen();
+void SetFullScreen(bool value);
 }  // namespace Screen
 
 namespace Application {

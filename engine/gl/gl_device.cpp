@@ -54,11 +54,13 @@ std::unique_ptr<GlDevice> GlDevice::Create(const Options& o) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   d->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!d->window_) {
     gError = std::string("SDL window: ") + SDL_GetError();
     return nullptr;
   }
+  if (o.resizable && o.minWidth > 0 && o.minHeight > 0) SDL_SetWindowMinimumSize(d->window_, o.minWidth, o.minHeight);
   d->context_ = SDL_GL_CreateContext(d->window_);
   if (!d->context_) {
     gError = std::string("GL 3.3 core context: ") + SDL_GetError();
@@ -81,6 +83,11 @@ GlDevice::~GlDevice() {
 }
 
 void GlDevice::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
+void GlDevice::WindowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
+bool GlDevice::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool GlDevice::SetFullscreen(bool value) {
+  return SDL_SetWindowFullscreen(window_, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
 void GlDevice::Swap() { SDL_GL_SwapWindow(window_); }
 
 }  // namespace engine

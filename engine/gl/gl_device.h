@@ -17,6 +17,11 @@ class GlDevice {
     bool hidden = false;
     bool resizable = true;
     bool vsync = true;
+    /// Covers the whole display (at the desktop's resolution); width and height are the window's
+    /// size when it leaves full screen.
+    bool fullscreen = false;
+    /// The smallest size a resizable window may be given; 0 for no limit.
+    int minWidth = 0, minHeight = 0;
   };
   /// Null when no GL 3.3 core context can be made; error() then says why.
   static std::unique_ptr<GlDevice> Create(const Options& options);
@@ -28,6 +33,11 @@ class GlDevice {
   SDL_Window* window() const { return window_; }
   /// The drawable size in pixels.
   void DrawableSize(int& width, int& height) const;
+  /// The window's size in window coordinates.
+  void WindowSize(int& width, int& height) const;
+  bool fullscreen() const;
+  /// Switches between the window and the whole display; false when the platform refused.
+  bool SetFullscreen(bool value);
   void Swap();
 
  private:

@@ -4,7 +4,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/input.h"
-#include "engine/gl/gl_device.h"
+#include "engine/core/prefs.h"
 
 namespace engine {
 namespace {
@@ -30,6 +30,17 @@ int MapButton(Uint8 b) {
 }
 }  // namespace
 
+void WindowPrefs::Apply(GlDevice::Options& o) {
+  o.minWidth = MIN_WIDTH;
+  o.minHeight = MIN_HEIGHT;
+  const int w = Prefs::GetInt(WIDTH, 0), h = Prefs::GetInt(HEIGHT, 0);
+  if (w >= MIN_WIDTH && w <= MAX_SIZE && h >= MIN_HEIGHT && h <= MAX_SIZE) {
+    o.width = w;
+    o.height = h;
+  }
+  o.fullscreen = Prefs::GetInt(FULLSCREEN, o.fullscreen ? 1 : 0) == 1;
+}
+
 SdlPlatform::SdlPlatform(GlDevice& device) : device_(device) {
   Application::Platform p;
   p.openURL = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
@@ -38,7 +49,43 @@ SdlPlatform::SdlPlatform(GlDevice& device) : device_(device) {
   int w = 0, h = 0;
   device_.DrawableSize(w, h);
   Screen::SetSize(w, h);
+  Screen::SetFullScreen(device_.fullscreen());
+  if (device_.fullscreen()) {
+    GlDevice::Options stored;
+    WindowPrefs::Apply(stored);
+    windowedWidth_ = stored.width;
+    windowedHeight_ = stored.height;
+  } else {
+    device_.WindowSize(windowedWidth_, windowedHeight_);
+  }
   last_ = SDL_GetPerformanceCounter();
+}
+
+void SdlPlatform::ToggleFullscreen() {
+  const bool leaving = device_.fullscreen();
+  if (!device_.SetFullscreen(!leaving)) return;
+  // The window comes back at the size it had, not at the display's.
+  if (leaving && windowedWidth_ > 0 && windowedHeight_ > 0)
+    SDL_SetWindowSize(device_.window(), windowedWidth_, windowedHeight_);
+  Screen::SetFullScreen(device_.fullscreen());
+  StoreWindowState();
+}
+
+void SdlPlatform::StoreWindowState() {
+  const bool full = device_.fullscreen();
+  Prefs::SetInt(WindowPrefs::FULLSCREEN, full ? 1 : 0);
+  if (!full) {
+    int w = 0, h = 0;
+    device_.WindowSize(w, h);
+    if (w >= WindowPrefs::MIN_WIDTH && h >= WindowPrefs::MIN_HEIGHT) {
+      windowedWidth_ = w;
+      windowedHeight_ = h;
+    }
+  }
+  if (windowedWidth_ > 0 && windowedHeight_ > 0) {
+    Prefs::SetInt(WindowPrefs::WIDTH, windowedWidth_);
+    Prefs::SetInt(WindowPrefs::HEIGHT, windowedHeight_);
+  }
 }
 
 SdlPlatform::~SdlPlatform() { Application::SetPlatform({}); }
@@ -75,6 +122,8 @@ bool SdlPlatform::PumpEvents() {
           case SDL_WINDOWEVENT_SIZE_CHANGED: {
             device_.DrawableSize(dw, dh);
             Screen::SetSize(dw, dh);
+            Screen::SetFullScreen(device_.fullscreen());
+            StoreWindowState();
             break;
           }
           case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -117,10 +166,17 @@ bool SdlPlatform::PumpEvents() {
         }
         break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP:
+      case SDL_KEYUP: {
+        const SDL_Keycode sym = e.key.keysym.sym;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (sym == SDLK_F11 || (sym == SDLK_RETURN && alt)) {
+          if (e.type == SDL_KEYDOWN && e.key.repeat == 0) ToggleFullscreen();
+          break;
+        }
         if (e.key.repeat == 0)
-          if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) Input::InjectKey(k, e.type == SDL_KEYDOWN);
+          if (KeyCode k = MapKey(sym); k != KeyCode::None) Input::InjectKey(k, e.type == SDL_KEYDOWN);
         break;
+      }
       default: break;
     }
   }

@@ -1,5 +1,6 @@
 // The battle scene "Map": the map with its fog, the hit queue, the object pool,
-// the pickable elements and the scenario that sets the battle up.
+// the pickable elements and the scenario that sets the battle up. The tutorial
+// and the staged scenes are built from the same parts with scenarios of their own.
 #pragma once
 
 #include <string>

@@ -6,7 +6,6 @@
 #include "content/ui/Widgets.h"
 #include "game/CampaignScreens.h"
 #include "game/MenuLayout.h"
-#include "game/services/Localizator.h"
 
 namespace campaign_layouts {
 namespace {
@@ -16,26 +15,18 @@ using engine::Vector2;
 using engine::Vector3;
 using A = RelativeLayout::Rule::Alignment;
 
-const Color kText{0.92f, 0.95f, 1, 1};
-const Color kDim{0.62f, 0.7f, 0.8f, 1};
+using menu_layout::kDim;
+using menu_layout::kText;
+using menu_layout::Label;
+using menu_layout::Text;
+
 const Color kGold{1, 0.86f, 0.35f, 1};
 
-std::string Text(const char* tag) { return Localizator::GetTextByTag(tag); }
-
-UIText* Label(engine::Transform* parent, const std::string& name, Vector3 at, const std::string& text, float em,
-              Color color = kText, engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter,
-              engine::TextAlignment alignment = engine::TextAlignment::Center) {
-  return content::ui::AddLabel(parent, name, at, text, em, anchor, alignment, color);
-}
-
-/// A group of buttons with its own touch source (buttons take touches from the layer right above them).
-/// A layer that is not clear keeps every touch in its rectangle.
+/// A group of buttons with its own touch source; a clear one lets the touches its buttons do not take pass on.
 engine::Transform* ButtonLayer(engine::Transform* parent, const std::string& name, Vector3 at, Vector2 size,
                                bool clear = true) {
   engine::GameObject* o = content::ui::CreateElementObject(parent, name, at);
-  auto* layer = o->AddComponent<UILayer>();
-  layer->size = size;
-  layer->clear = clear;
+  content::ui::AddLayer(*o, size, clear);
   return &o->transform();
 }
 
@@ -80,7 +71,7 @@ CorporationScreen* BuildCorporationScreen(engine::Transform* root, UIStatesContr
     const std::string name = factions[i] ? factions[i]->name : std::string();
     const float y = (count - 1) * (tabSize.y + 14) / 2 - static_cast<float>(i) * (tabSize.y + 14);
     screen->corporationsButtons.emplace_back(
-        CorporationButton(column, "Corporation" + std::to_string(i), {0, y, 0}, tabSize, Localizator::GetTextByTag(name)));
+        CorporationButton(column, "Corporation" + std::to_string(i), {0, y, 0}, tabSize, Text(name.c_str())));
   }
 
   // The description panel with the two signature technologies.

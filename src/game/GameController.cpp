@@ -25,23 +25,7 @@ void GameController::Start() {
   Game::InitAudioListaner();
   soundManager_ = SoundManager::Find();
   if (SoundManager* sound = soundManager_.get()) sound->SetMenuTheme();
-  if (MainScreen* screen = mainScreen.get()) {
-    screen->SetVersion(gameVersion);
-    screen->onMoreGameButtomClicked.Add(this, [this](MainScreen*) { if (AppStoreController* store = appStoreController.get()) store->OpenMoreGames(); });
-    screen->onQuickGameButtomClicked.Add(this, [this](MainScreen*) { OnQuickGameButton(); });
-    screen->onDominationGameButtomClicked.Add(this, [this](MainScreen*) { OnDominationButton(); });
-    screen->onCustomGameButtonClicked.Add(this, [this](MainScreen*) {
-      if (CustomGameController* custom = customGameController.get()) custom->Init([this] { ShowMainScreen(); });
-    });
-    // The back key on the main screen asks before quitting.
-    screen->onClosed.Add(this, [this](UIScreen*) { ShowQuitDialog(); });
-  }
-  if (CorporationScreen* corporations = corporationScreen.get()) {
-    corporations->onClosed.Add(this, [this](UIScreen*) { ShowMainScreen(); });
-    corporations->onCorporationSelect.Add(this, [this](CorporationScreen* s, int i) { OnCorporationShown(s, i); });
-    corporations->onSelectClicked.Add(this,
-                                      [this](CorporationScreen* s, int i, bool anew) { OnCampaignStart(s, i, anew); });
-  }
+  BindScreens();
 
   gameResources_ = GameResources::Find();
   if (!gameResources_) {
@@ -65,22 +49,47 @@ void GameController::Start() {
   }
   if (MainSceneView* view = mainSceneView.get()) view->SetViewpoint(MAIN_VIEWPOINT);
 
-  const GameResourcesData& data = holder->data;
-  if (!data.appRateCompleted && data.statistics.winsInRow != 0 && data.statistics.games >= RATE_GAMES_COUNT &&
-      confirmDialog) {
-    auto answered = [this](ConfirmDialog*) {
-      if (GameResources* h = gameResources_.get()) h->data.appRateCompleted = true;
-      ShowMainScreen();
-    };
-    confirmDialog->Show(Text("RateGame"), Text("RateGameText"),
-                        [this, answered](ConfirmDialog* d) {
-                          answered(d);
-                          if (AppStoreController* store = appStoreController.get()) store->OpenApp();
-                        },
-                        answered);
-    return;
-  }
+  if (OfferRating(holder->data)) return;
   ShowMainScreen();
+}
+
+void GameController::BindScreens() {
+  if (MainScreen* screen = mainScreen.get()) {
+    screen->SetVersion(gameVersion);
+    screen->onMoreGameButtomClicked.Add(this, [this](MainScreen*) {
+      if (AppStoreController* store = appStoreController.get()) store->OpenMoreGames();
+    });
+    screen->onQuickGameButtomClicked.Add(this, [this](MainScreen*) { OnQuickGameButton(); });
+    screen->onDominationGameButtomClicked.Add(this, [this](MainScreen*) { OnDominationButton(); });
+    screen->onCustomGameButtonClicked.Add(this, [this](MainScreen*) {
+      if (CustomGameController* custom = customGameController.get()) custom->Init([this] { ShowMainScreen(); });
+    });
+    // The back key on the main screen asks before quitting.
+    screen->onClosed.Add(this, [this](UIScreen*) { ShowQuitDialog(); });
+  }
+  if (CorporationScreen* corporations = corporationScreen.get()) {
+    corporations->onClosed.Add(this, [this](UIScreen*) { ShowMainScreen(); });
+    corporations->onCorporationSelect.Add(this, [this](CorporationScreen* s, int i) { OnCorporationShown(s, i); });
+    corporations->onSelectClicked.Add(this,
+                                      [this](CorporationScreen* s, int i, bool anew) { OnCampaignStart(s, i, anew); });
+  }
+}
+
+bool GameController::OfferRating(const GameResourcesData& data) {
+  if (data.appRateCompleted || data.statistics.winsInRow == 0 || data.statistics.games < RATE_GAMES_COUNT ||
+      !confirmDialog)
+    return false;
+  auto answered = [this](ConfirmDialog*) {
+    if (GameResources* h = gameResources_.get()) h->data.appRateCompleted = true;
+    ShowMainScreen();
+  };
+  confirmDialog->Show(Text("RateGame"), Text("RateGameText"),
+                      [this, answered](ConfirmDialog* d) {
+                        answered(d);
+                        if (AppStoreController* store = appStoreController.get()) store->OpenApp();
+                      },
+                      answered);
+  return true;
 }
 
 void GameController::ShowMainScreen() {

@@ -1,6 +1,8 @@
 // The menu scene's controller: starts the menu music, finds or makes the
-// progress holder, shows the main screen (or the rating request) and wires the
-// menu's buttons to the game modes, the tutorial offer and the quit dialog.
+// progress holder, goes straight back into the campaign after a campaign
+// battle or else shows the main screen (or the rating request), and wires the
+// menu's buttons to the game modes, the tutorial offer, the quit dialog and the
+// corporation choice that leads into a campaign.
 #pragma once
 
 #include <string>
@@ -15,6 +17,7 @@ class CorporationScreen;
 class CustomGameController;
 class DominationController;
 class GameResources;
+class GameResourcesData;
 class MainScreen;
 class MainSceneView;
 class QuickGameController;
@@ -77,6 +80,11 @@ class GameController : public engine::Component {
   void Start() override;
 
  private:
+  /// The main screen's and the corporation screen's buttons and back keys.
+  void BindScreens();
+  /// After enough games won in a row, asks once for a rating in the store; whether it asked.
+  bool OfferRating(const GameResourcesData& data);
+
   engine::Ref<GameResources> gameResources_;
   engine::Ref<SoundManager> soundManager_;
 };

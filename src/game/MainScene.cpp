@@ -31,8 +31,6 @@
 #include "game/MenuScreens.h"
 #include "game/ResearchLayout.h"
 #include "game/ResearchScreen.h"
-#include "game/services/Localizator.h"
-#include "ui/UILayer.h"
 #include "ui/UIPlanetView.h"
 #include "ui/UIManager.h"
 
@@ -43,20 +41,17 @@ using engine::Vector2;
 using engine::Vector3;
 using A = RelativeLayout::Rule::Alignment;
 
-const Color kText{0.92f, 0.95f, 1, 1};
-const Color kDim{0.62f, 0.7f, 0.8f, 1};
-
-std::string Text(const char* tag) { return Localizator::GetTextByTag(tag); }
+using menu_layout::kDim;
+using menu_layout::kText;
+using menu_layout::Label;
+using menu_layout::Text;
 
 MainScreen* BuildMainScreen(engine::Transform* root, UIStatesController* states) {
   auto* screen = MenuScreen<MainScreen>(root, "MainScreen", states, 2);
   engine::Transform* t = &screen->view->transform();
   engine::GameObject* column = content::ui::CreateElementObject(t, "Buttons", {0, 0, 0.5f});
   content::ui::Pin(*column, A::Left, 200);
-  // Buttons take their touches from the layer right above them.
-  auto* buttons = column->AddComponent<UILayer>();
-  buttons->size = {320, 340};
-  buttons->clear = true;
+  content::ui::AddLayer(*column, {320, 340}, true);
   engine::Transform* c = &column->transform();
   const Vector2 size{300, 60};
   screen->quickGameButton = content::ui::MakeTextButton(c, "QuickGame", {0, 120, 0}, size, Text("QuickGame"));
@@ -66,8 +61,7 @@ MainScreen* BuildMainScreen(engine::Transform* root, UIStatesController* states)
   engine::GameObject* version = content::ui::CreateElementObject(t, "Version", {0, 0, 0.5f});
   content::ui::Pin(*version, A::Right, 70);
   content::ui::Pin(*version, A::Bottom, 24);
-  screen->versionLabel = content::ui::AddLabel(&version->transform(), "label", {}, "", 16,
-                                               engine::TextAnchor::MiddleCenter, engine::TextAlignment::Center, kDim);
+  screen->versionLabel = Label(&version->transform(), "label", {}, "", 16, kDim);
   FinishScreen(*screen);
   return screen;
 }
@@ -77,9 +71,9 @@ ConfirmDialog* BuildConfirmDialog(engine::Transform* root, UIStatesController* s
   engine::Transform* t = &dialog->view->transform();
   UIView* background = content::ui::AddPanel(t, "background", {0, 0, 1}, {400, 240});
   dialog->backgroundEditor = background->meshEditor();
-  dialog->headerLabel = content::ui::AddLabel(t, "header", {0, 0, 0.5f}, "", 24, engine::TextAnchor::UpperLeft,
-                                              engine::TextAlignment::Left, kText);
-  dialog->messageView = content::ui::MakeMessageView(t, "message", {0, 0, 0.5f}, content::ui::FitText({0, 0}), 18);
+  dialog->headerLabel = Label(t, "header", {0, 0, 0.5f}, "", 24, kText, engine::TextAnchor::UpperLeft,
+                              engine::TextAlignment::Left);
+  dialog->messageView = content::ui::MakeMessageView(t, "message", {0, 0, 0.5f}, content::ui::FitText({20, 10}), 18);
   if (UIText* text = dialog->messageView->textView.get()) text->SetColor(kText);
   dialog->confirmButton = content::ui::MakeTextButton(t, "Confirm", {0, 0, 0.5f}, {160, 50}, Text("Yes"));
   dialog->cancelButton = content::ui::MakeTextButton(t, "Cancel", {0, 0, 0.5f}, {160, 50}, Text("No"));
@@ -91,8 +85,7 @@ LoadingScreen* BuildLoadingScreen(engine::Transform* root, UIStatesController* s
   auto* loading = MenuScreen<LoadingScreen>(root, "LoadingScreen", states, 1);
   engine::Transform* t = &loading->view->transform();
   content::ui::AddPanel(t, "cover", {0, 0, 1}, {100000, 100000}, "white", {0.02f, 0.03f, 0.06f, 1});
-  content::ui::AddLabel(t, "text", {0, 0, 0.5f}, Text("Loading"), 28, engine::TextAnchor::MiddleCenter,
-                        engine::TextAlignment::Center, kText);
+  Label(t, "text", {0, 0, 0.5f}, Text("Loading"), 28);
   FinishScreen(*loading);
   return loading;
 }
@@ -101,28 +94,28 @@ CustomGameScreen* BuildCustomGameScreen(engine::Transform* root, UIStatesControl
                                         const std::vector<const engine::Template*>& factions) {
   auto* screen = MenuScreen<CustomGameScreen>(root, "CustomGameScreen", states, 3);
   engine::Transform* t = &screen->view->transform();
-  content::ui::AddPanel(t, "panel", {0, 0, 1}, {1060, 560});
-  content::ui::AddLabel(t, "title", {0, 240, 0.5f}, Text("CustomGame"), 26, engine::TextAnchor::MiddleCenter,
-                        engine::TextAlignment::Center, kText);
-  // The choices on the left, the planet on the right between its arrows.
+  // Narrow enough for a 4:3 window: the choices in rows, the planet
+  // between its arrows under them.
+  content::ui::AddPanel(t, "panel", {0, 0, 1}, {840, 620});
+  Label(t, "title", {0, 270, 0.5f}, Text("CustomGame"), 26);
   std::vector<std::string> corporations;
   for (const engine::Template* f : factions) corporations.push_back(f ? Text(f->name.c_str()) : std::string());
-  screen->corporationTabPanel = content::ui::MakeTabPanel(t, "Corporations", {-210, 150, 0.5f}, {150, 50}, corporations);
-  screen->modeTabPanel = content::ui::MakeTabPanel(t, "Modes", {-210, 60, 0.5f}, {200, 50},
+  screen->corporationTabPanel = content::ui::MakeTabPanel(t, "Corporations", {0, 205, 0.5f}, {170, 48}, corporations);
+  screen->modeTabPanel = content::ui::MakeTabPanel(t, "Modes", {0, 140, 0.5f}, {230, 48},
                                                    {Text("Duel"), Text("FreeForAll"), Text("Alliance")});
-  screen->difficultyTabPanel = content::ui::MakeTabPanel(t, "Difficulties", {-210, -30, 0.5f}, {200, 50},
+  screen->difficultyTabPanel = content::ui::MakeTabPanel(t, "Difficulties", {0, 75, 0.5f}, {200, 48},
                                                          {Text("Easy"), Text("Normal"), Text("Hard")});
-  engine::GameObject* picture = content::ui::CreateElementObject(t, "PlanetView", {320, 50, 0.5f});
+  engine::GameObject* picture = content::ui::CreateElementObject(t, "PlanetView", {0, -45, 0.5f});
   auto* planet = picture->AddComponent<UIPlanetView>();
-  // A large planet's sphere reaches 105 units towards the viewer, within the interface camera's range.
-  content::BuildPlanetPicture(*planet, 105);
+  // A large planet's sphere reaches 65 units towards the viewer, within the interface camera's range.
+  content::BuildPlanetPicture(*planet, 65);
   screen->planetView = planet;
-  screen->leftButton = content::ui::MakeTextButton(t, "Left", {160, 50, 0.5f}, {60, 60}, "<");
-  screen->rightButton = content::ui::MakeTextButton(t, "Right", {480, 50, 0.5f}, {60, 60}, ">");
-  screen->planetTypeParam = content::ui::MakeParamField(t, "PlanetType", {320, -105, 0.5f}, 320, Text("Planet"), "", 18);
-  screen->planetSizeParam = content::ui::MakeParamField(t, "PlanetSize", {320, -145, 0.5f}, 320, Text("Size"), "", 18);
-  screen->closeButton = content::ui::MakeTextButton(t, "Close", {-150, -215, 0.5f}, {220, 56}, Text("Back"));
-  screen->startButton = content::ui::MakeTextButton(t, "Start", {150, -215, 0.5f}, {220, 56}, Text("Start"));
+  screen->leftButton = content::ui::MakeTextButton(t, "Left", {-150, -45, 0.5f}, {60, 60}, "<");
+  screen->rightButton = content::ui::MakeTextButton(t, "Right", {150, -45, 0.5f}, {60, 60}, ">");
+  screen->planetTypeParam = content::ui::MakeParamField(t, "PlanetType", {-175, -160, 0.5f}, 320, Text("Planet"), "", 18);
+  screen->planetSizeParam = content::ui::MakeParamField(t, "PlanetSize", {175, -160, 0.5f}, 320, Text("Size"), "", 18);
+  screen->closeButton = content::ui::MakeTextButton(t, "Close", {-150, -245, 0.5f}, {220, 56}, Text("Back"));
+  screen->startButton = content::ui::MakeTextButton(t, "Start", {150, -245, 0.5f}, {220, 56}, Text("Start"));
   FinishScreen(*screen);
   return screen;
 }
@@ -231,56 +224,50 @@ MainSceneView* BuildSpaceScene(engine::World& world) {
   return view;
 }
 
-}  // namespace
+/// The menu's screens and the states that show them.
+struct MenuParts {
+  MainScreen* mainScreen = nullptr;
+  ConfirmDialog* dialog = nullptr;
+  LoadingScreen* loading = nullptr;
+  CustomGameScreen* custom = nullptr;
+  CorporationScreen* corporations = nullptr;
+  DominationScreen* domination = nullptr;
+  DominationResourcesBar* resourcesBar = nullptr;
+  CongratulationScreen* congratulation = nullptr;
+  ResearchScreen* research = nullptr;
+};
 
-void BuildMainScene(engine::World& world) {
-  MainSceneView* spaceScene = BuildSpaceScene(world);
-
-  UIManager* ui = content::ui::BuildInterfaceRoot(world);
-  engine::Transform* root = &ui->transform();
-  UIStatesController* states = content::ui::MakeStatesController(root, "MenuStates");
-  // The controller shows the first screen.
-  states->showAtStart = false;
-  MainScreen* mainScreen = BuildMainScreen(root, states);
-  ConfirmDialog* dialog = BuildConfirmDialog(root, states);
-  LoadingScreen* loading = BuildLoadingScreen(root, states);
-  CustomGameScreen* custom = BuildCustomGameScreen(root, states, content::FactionTemplates());
-  CorporationScreen* corporations =
-      campaign_layouts::BuildCorporationScreen(root, states, content::FactionTemplates());
-  SpaceCamera* rig = spaceScene->spaceCamera.get();
-  DominationScreen* domination = campaign_layouts::BuildDominationScreen(root, states, rig ? rig->spaceCamera : nullptr);
-  DominationResourcesBar* resourcesBar = campaign_layouts::BuildDominationResourcesBar(root);
-  CongratulationScreen* congratulation = campaign_layouts::BuildCongratulationScreen(root, states);
+MenuParts BuildMenuScreens(engine::Transform* root, UIStatesController* states, SpaceCamera* rig) {
+  MenuParts parts;
+  parts.mainScreen = BuildMainScreen(root, states);
+  parts.dialog = BuildConfirmDialog(root, states);
+  parts.loading = BuildLoadingScreen(root, states);
+  parts.custom = BuildCustomGameScreen(root, states, content::FactionTemplates());
+  parts.corporations = campaign_layouts::BuildCorporationScreen(root, states, content::FactionTemplates());
+  parts.domination = campaign_layouts::BuildDominationScreen(root, states, rig ? rig->spaceCamera : nullptr);
+  parts.resourcesBar = campaign_layouts::BuildDominationResourcesBar(root);
+  parts.congratulation = campaign_layouts::BuildCongratulationScreen(root, states);
   content::ui::AddState(*states, "None", {});
-  content::ui::AddState(*states, "CorporationScreen", {corporations});
-  content::ui::AddState(*states, "DominationScreen", {domination, resourcesBar});
-  content::ui::AddState(*states, "CongratulationScreen", {congratulation});
+  content::ui::AddState(*states, "CorporationScreen", {parts.corporations});
+  content::ui::AddState(*states, "DominationScreen", {parts.domination, parts.resourcesBar});
+  content::ui::AddState(*states, "CongratulationScreen", {parts.congratulation});
   // A row per tier and a tab per upgrade for the deepest chain of every corporation; its
-  // pictures come from the icon stage made below.
-  ResearchScreen* research = BuildResearchScreen(root, states, content::CorporationTrees(), nullptr);
-  content::ui::AddState(*states, "ResearchScreen", {research, resourcesBar});
-  content::ui::AddState(*states, "CustomGameScreen", {custom});
-  content::ui::AddState(*states, "MainScreen", {mainScreen});
-  content::ui::AddState(*states, "ConfirmDialog", {dialog});
-  content::ui::AddState(*states, "LoadingScreen", {loading});
-  // Every button, tab and screen of the menu sounds as the battle's do.
-  InterfaceSounds::Build(*root);
+  // pictures come from the icon stage the scene makes.
+  parts.research = BuildResearchScreen(root, states, content::CorporationTrees(), nullptr);
+  content::ui::AddState(*states, "ResearchScreen", {parts.research, parts.resourcesBar});
+  content::ui::AddState(*states, "CustomGameScreen", {parts.custom});
+  content::ui::AddState(*states, "MainScreen", {parts.mainScreen});
+  content::ui::AddState(*states, "ConfirmDialog", {parts.dialog});
+  content::ui::AddState(*states, "LoadingScreen", {parts.loading});
+  return parts;
+}
 
-  engine::GameObject* o = world.CreateObject("GameController");
-  auto* controller = o->AddComponent<GameController>();
-  controller->mainScreen = mainScreen;
-  controller->confirmDialog = dialog;
-  controller->mainSceneView = spaceScene;
-  controller->corporationScreen = corporations;
-  controller->appStoreController = AppStoreController::Load();
-  FillFactions(*controller);
-  if (const TechnologySet* technologies = content::Technologies())
-    controller->technologyRenderer = content::models::BuildTechnologyRenderer(world, *technologies);
-
+/// The quick game, the custom game and the tutorial, set up from the game modes' settings.
+TutorialGameController* AddGameModes(engine::GameObject& o, GameController* controller, const MenuParts& parts) {
   const GameModesData& modes = GameModes();
-  auto* quick = o->AddComponent<QuickGameController>();
+  auto* quick = o.AddComponent<QuickGameController>();
   quick->controller = controller;
-  quick->loadingScreen = loading;
+  quick->loadingScreen = parts.loading;
   quick->startResources = modes.quickGame.startResources;
   quick->maxResources = modes.quickGame.maxResources;
   quick->minPiratesDifficulty = modes.quickGame.minPiratesDifficulty;
@@ -288,24 +275,28 @@ void BuildMainScene(engine::World& world) {
   quick->levels = modes.quickGame.levels;
   controller->quickGameController = quick;
 
-  auto* customGame = o->AddComponent<CustomGameController>();
+  auto* customGame = o.AddComponent<CustomGameController>();
   customGame->controller = controller;
-  customGame->customGameScreen = custom;
-  customGame->loadingScreen = loading;
+  customGame->customGameScreen = parts.custom;
+  customGame->loadingScreen = parts.loading;
   customGame->startResources = modes.quickGame.startResources;
   customGame->maxResources = modes.quickGame.maxResources;
   customGame->minPiratesDifficulty = modes.quickGame.minPiratesDifficulty;
   controller->customGameController = customGame;
 
-  auto* tutorial = o->AddComponent<TutorialGameController>();
+  auto* tutorial = o.AddComponent<TutorialGameController>();
   tutorial->controller = controller;
-  tutorial->loadingScreen = loading;
+  tutorial->loadingScreen = parts.loading;
   tutorial->startResources = modes.tutorial.startResources;
   tutorial->maxResources = modes.tutorial.maxResources;
   tutorial->setting = modes.tutorial.setting;
   controller->tutorialController = tutorial;
+  return tutorial;
+}
 
-  // The campaign, played here on the map of planets.
+/// The campaign, played on the map of planets, with its screens and its research in the menu.
+void AddCampaign(engine::World& world, engine::GameObject& o, GameController* controller, const MenuParts& parts,
+                 TutorialGameController* tutorial, MainSceneView* spaceScene, UIManager* ui) {
   auto* campaign = world.CreateObject("DominationController")->AddComponent<DominationController>();
   CampaignSettings campaignSettings;
   std::string error;
@@ -317,23 +308,53 @@ void BuildMainScene(engine::World& world) {
   if (campaign->planetsMap) campaign->planetsMap->generator = campaignSettings.generator;
   controller->dominationController = campaign;
 
-  auto* menuDomination = o->AddComponent<MenuDomination>();
+  SpaceCamera* rig = spaceScene->spaceCamera.get();
+  auto* menuDomination = o.AddComponent<MenuDomination>();
   menuDomination->Attach(campaign);
-  menuDomination->dominationScreen = domination;
-  menuDomination->resourcesBar = resourcesBar;
-  menuDomination->congratulationScreen = congratulation;
-  menuDomination->confirmDialog = dialog;
-  menuDomination->loadingScreen = loading;
+  menuDomination->dominationScreen = parts.domination;
+  menuDomination->resourcesBar = parts.resourcesBar;
+  menuDomination->congratulationScreen = parts.congratulation;
+  menuDomination->confirmDialog = parts.dialog;
+  menuDomination->loadingScreen = parts.loading;
   menuDomination->tutorialController = tutorial;
   menuDomination->technologyRenderer = controller->technologyRenderer;
   menuDomination->space.camera = rig;
   // The campaign screen's offset spot is an interface point, put on the screen by this camera.
   menuDomination->space.interfaceCamera = ui->uiCamera.get();
 
-  research->technologyRenderer = controller->technologyRenderer;
-  auto* menuResearch = o->AddComponent<MenuResearch>();
-  menuResearch->screen = research;
+  parts.research->technologyRenderer = controller->technologyRenderer;
+  auto* menuResearch = o.AddComponent<MenuResearch>();
+  menuResearch->screen = parts.research;
   menuResearch->controller = campaign;
   menuDomination->research = menuResearch;
   for (const MainSceneView::Viewpoint& v : spaceScene->viewpoints) menuDomination->space.viewpoints.push_back(v.rotation());
+}
+
+}  // namespace
+
+void BuildMainScene(engine::World& world) {
+  MainSceneView* spaceScene = BuildSpaceScene(world);
+
+  UIManager* ui = content::ui::BuildInterfaceRoot(world);
+  engine::Transform* root = &ui->transform();
+  UIStatesController* states = content::ui::MakeStatesController(root, "MenuStates");
+  // The controller shows the first screen.
+  states->showAtStart = false;
+  const MenuParts parts = BuildMenuScreens(root, states, spaceScene->spaceCamera.get());
+  // Every button, tab and screen of the menu sounds as the battle's do.
+  InterfaceSounds::Build(*root);
+
+  engine::GameObject* o = world.CreateObject("GameController");
+  auto* controller = o->AddComponent<GameController>();
+  controller->mainScreen = parts.mainScreen;
+  controller->confirmDialog = parts.dialog;
+  controller->mainSceneView = spaceScene;
+  controller->corporationScreen = parts.corporations;
+  controller->appStoreController = AppStoreController::Load();
+  FillFactions(*controller);
+  if (const TechnologySet* technologies = content::Technologies())
+    controller->technologyRenderer = content::models::BuildTechnologyRenderer(world, *technologies);
+
+  TutorialGameController* tutorial = AddGameModes(*o, controller, parts);
+  AddCampaign(world, *o, controller, parts, tutorial, spaceScene, ui);
 }

@@ -12,9 +12,7 @@
 #include "content/ui/Widgets.h"
 #include "game/MenuLayout.h"
 #include "game/ResearchScreen.h"
-#include "game/services/Localizator.h"
 #include "presentation/ModelIcons.h"
-#include "ui/UILayer.h"
 
 namespace {
 
@@ -22,8 +20,11 @@ using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
 
-const Color kText{0.92f, 0.95f, 1, 1};
-const Color kDim{0.62f, 0.7f, 0.8f, 1};
+using menu_layout::kDim;
+using menu_layout::kText;
+using menu_layout::Label;
+using menu_layout::Text;
+
 const Color kLine{0.55f, 0.62f, 0.70f, 1};
 const Color kNoPoints{1, 0.35f, 0.3f, 1};
 
@@ -41,11 +42,67 @@ constexpr float kMargin = 20;
 constexpr float kLineWidth = 4;
 constexpr int kIconPixels = 128;
 
-std::string Text(const char* tag) { return Localizator::GetTextByTag(tag); }
-
 /// A chain of the tree by category: 0 platforms, 1 weapons, 2 supports.
 const std::vector<TechnologyTree::Node>& Chain(const TechnologyTree& tree, int category) {
   return category == 0 ? tree.platforms : category == 1 ? tree.weapons : tree.supports;
+}
+
+/// Where a tier's row lies: its middle, its room and its tabs' height, the main tab's middle
+/// and the height its line climbs to from the row's middle.
+struct RowPlace {
+  float y, width, spacing, rowHeight, mainX, above;
+};
+
+/// A tier's row: the technology, then its upgrades to the right, a line up to the row
+/// above (the first row's to the category tabs) and a line between neighbours.
+ResearchScreen::TechnologyPanel* BuildTierRow(engine::Transform* t, int index, int subTabs, const RowPlace& at) {
+  engine::GameObject* row = content::ui::CreateElementObject(t, "Tier" + std::to_string(index), {0, at.y, 0.5f});
+  content::ui::AddLayer(*row, {at.width, at.spacing}, true);
+  auto* panel = row->AddComponent<ResearchScreen::TechnologyPanel>();
+  engine::Transform* r = &row->transform();
+
+  std::vector<std::pair<Vector2, Vector2>> pieces{{{at.mainX, at.rowHeight / 2}, {at.mainX, at.above}}};
+  float edge = at.mainX + kMainWidth / 2;
+  std::vector<float> subX;
+  for (int k = 0; k < subTabs; ++k) {
+    const float x = edge + kGap + kSubWidth / 2;
+    pieces.push_back({{edge, 0}, {x - kSubWidth / 2, 0}});
+    subX.push_back(x);
+    edge = x + kSubWidth / 2;
+  }
+  panel->connector = content::ui::MakeLineConnector(r, "Lines", {0, 0, 0.2f}, pieces, kLineWidth, kLine);
+
+  panel->tabButton =
+      content::ui::MakeResearchTab(r, "Technology", {at.mainX, 0, 0}, {kMainWidth, at.rowHeight}, kIconPixels);
+  panel->tabButtons.push_back(panel->tabButton);
+  for (int k = 0; k < subTabs; ++k) {
+    UITabButton* sub = content::ui::MakeResearchIconTab(r, "Upgrade" + std::to_string(k),
+                                                        {subX[static_cast<size_t>(k)], 0, 0}, {kSubWidth, at.rowHeight});
+    panel->subTabButtons.emplace_back(sub);
+    panel->tabButtons.emplace_back(sub);
+  }
+  return panel;
+}
+
+/// The details at infoX between infoTop and infoBottom: the technology's name and
+/// description, or a hint while none is chosen.
+void BuildInfoPanel(ResearchScreen& screen, engine::Transform* t, float infoX, float infoTop, float infoBottom) {
+  content::ui::AddPanel(t, "info", {infoX, (infoTop + infoBottom) / 2, 0.8f}, {kInfoWidth, infoTop - infoBottom},
+                        "panel", {0.75f, 0.8f, 0.9f, 1});
+  UIContainer* info = content::ui::AddGroup(t, "Info", {infoX, 0, 0.5f});
+  auto* view = content::ui::CreateElementObject(&info->transform(), "view", {})->AddComponent<UIIndicator>();
+  UIContainer* details = content::ui::AddGroup(&view->transform(), "details");
+  UIContainer* hint = content::ui::AddGroup(&view->transform(), "hint");
+  view->states = {details, hint};
+  const float textLeft = -kInfoWidth / 2 + 20;
+  screen.infoPanel.view = view;
+  screen.infoPanel.titleLabel = Label(&details->transform(), "title", {textLeft, infoTop - 24, 0}, "", 22, kText,
+                                      engine::TextAnchor::UpperLeft, engine::TextAlignment::Left);
+  screen.infoPanel.descriptionLabel = Label(&details->transform(), "description", {textLeft, infoTop - 64, 0}, "",
+                                            16, kDim, engine::TextAnchor::UpperLeft, engine::TextAlignment::Left);
+  screen.infoPanel.maxLineLength = 30;
+  Label(&hint->transform(), "text", {0, (infoTop + infoBottom) / 2, 0}, WrapText(Text("ResearchHint"), 28), 17, kDim);
+  view->SetState(ResearchScreen::InfoPanel::NONE);
 }
 
 }  // namespace
@@ -66,7 +123,6 @@ ResearchScreenSize ResearchScreenSizeFor(const std::vector<const TechnologyTree*
 
 ResearchScreen* BuildResearchScreen(engine::Transform* root, UIStatesController* states,
                                     const std::vector<const TechnologyTree*>& trees, TechnologyRenderer* renderer) {
-  using content::ui::AddLabel;
   const ResearchScreenSize count = ResearchScreenSizeFor(trees);
   const int tiers = std::max(1, count.tiers);
 
@@ -84,8 +140,7 @@ ResearchScreen* BuildResearchScreen(engine::Transform* root, UIStatesController*
   const float middle = (kPanelTop + kPanelBottom) / 2;
   const float left = -width / 2 + kMargin;
   content::ui::AddPanel(t, "panel", {0, middle, 1}, {width, height});
-  screen->headerLabel = AddLabel(t, "header", {0, kPanelTop - 28, 0.5f}, Text("Research"), 26,
-                                 engine::TextAnchor::MiddleCenter, engine::TextAlignment::Center, kText);
+  screen->headerLabel = Label(t, "header", {0, kPanelTop - 28, 0.5f}, Text("Research"), 26);
 
   const Vector2 tab{150, 40};
   const float tabsY = kTop + 30;
@@ -94,66 +149,20 @@ ResearchScreen* BuildResearchScreen(engine::Transform* root, UIStatesController*
                                 {Text("Platforms"), Text("Weapons"), Text("Supports")});
   for (const auto& b : categories->tabButtons) screen->tabsButtons.push_back(b);
 
-  // A row per tier: the technology, then its upgrades to the right, a line
-  // up to the row above (the first row's to the category tabs) and a line
-  // between neighbours.
+  // A row per tier, as many as the deepest chain has.
   const float spacing = std::min(85.0f, kRowsHeight / static_cast<float>(tiers));
   const float rowHeight = std::min(72.0f, spacing - 14);
   const float mainX = left + kMainWidth / 2;
   for (int i = 0; i < tiers; ++i) {
     const float y = kTop - spacing * (static_cast<float>(i) + 0.5f);
-    engine::GameObject* row = content::ui::CreateElementObject(t, "Tier" + std::to_string(i), {0, y, 0.5f});
-    auto* rowLayer = row->AddComponent<UILayer>();
-    rowLayer->size = {width, spacing};
-    rowLayer->clear = true;
-    auto* panel = row->AddComponent<ResearchScreen::TechnologyPanel>();
-    engine::Transform* r = &row->transform();
-
     const float above = i == 0 ? tabsY - tab.y / 2 - y : spacing - rowHeight / 2;
-    std::vector<std::pair<Vector2, Vector2>> pieces{{{mainX, rowHeight / 2}, {mainX, above}}};
-    float edge = mainX + kMainWidth / 2;
-    std::vector<float> subX;
-    for (int k = 0; k < count.subTabs; ++k) {
-      const float x = edge + kGap + kSubWidth / 2;
-      pieces.push_back({{edge, 0}, {x - kSubWidth / 2, 0}});
-      subX.push_back(x);
-      edge = x + kSubWidth / 2;
-    }
-    panel->connector = content::ui::MakeLineConnector(r, "Lines", {0, 0, 0.2f}, pieces, kLineWidth, kLine);
-
-    panel->tabButton = content::ui::MakeResearchTab(r, "Technology", {mainX, 0, 0}, {kMainWidth, rowHeight}, kIconPixels);
-    panel->tabButtons.push_back(panel->tabButton);
-    for (int k = 0; k < count.subTabs; ++k) {
-      UITabButton* sub = content::ui::MakeResearchIconTab(r, "Upgrade" + std::to_string(k), {subX[static_cast<size_t>(k)], 0, 0},
-                                                          {kSubWidth, rowHeight});
-      panel->subTabButtons.emplace_back(sub);
-      panel->tabButtons.emplace_back(sub);
-    }
-    screen->technologyPanels.emplace_back(panel);
+    screen->technologyPanels.emplace_back(BuildTierRow(t, i, count.subTabs, {y, width, spacing, rowHeight, mainX, above}));
   }
 
-  // The details: the technology's name and description, or a hint while none is chosen.
+  // The details from the category tabs' top down to the last row's bottom.
   const float infoX = width / 2 - kMargin - kInfoWidth / 2;
-  const float infoTop = tabsY + tab.y / 2;
-  // Down to the last row's bottom.
   const float infoBottom = kTop - spacing * static_cast<float>(tiers) + (spacing - rowHeight) / 2;
-  content::ui::AddPanel(t, "info", {infoX, (infoTop + infoBottom) / 2, 0.8f}, {kInfoWidth, infoTop - infoBottom},
-                        "panel", {0.75f, 0.8f, 0.9f, 1});
-  UIContainer* info = content::ui::AddGroup(t, "Info", {infoX, 0, 0.5f});
-  auto* view = content::ui::CreateElementObject(&info->transform(), "view", {})->AddComponent<UIIndicator>();
-  UIContainer* details = content::ui::AddGroup(&view->transform(), "details");
-  UIContainer* hint = content::ui::AddGroup(&view->transform(), "hint");
-  view->states = {details, hint};
-  const float textLeft = -kInfoWidth / 2 + 20;
-  screen->infoPanel.view = view;
-  screen->infoPanel.titleLabel = AddLabel(&details->transform(), "title", {textLeft, infoTop - 24, 0}, "", 22,
-                                          engine::TextAnchor::UpperLeft, engine::TextAlignment::Left, kText);
-  screen->infoPanel.descriptionLabel = AddLabel(&details->transform(), "description", {textLeft, infoTop - 64, 0}, "",
-                                                16, engine::TextAnchor::UpperLeft, engine::TextAlignment::Left, kDim);
-  screen->infoPanel.maxLineLength = 30;
-  AddLabel(&hint->transform(), "text", {0, (infoTop + infoBottom) / 2, 0}, WrapText(Text("ResearchHint"), 28), 17,
-           engine::TextAnchor::MiddleCenter, engine::TextAlignment::Center, kDim);
-  view->SetState(ResearchScreen::InfoPanel::NONE);
+  BuildInfoPanel(*screen, t, infoX, tabsY + tab.y / 2, infoBottom);
 
   const float buttonsY = kPanelBottom + 34;
   screen->researchButton =

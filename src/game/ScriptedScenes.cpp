@@ -266,7 +266,7 @@ ScreenshotScenario* BuildScreenshotScene(engine::World& world, std::string_view 
     scenario->setUpError = error;
     return scenario;
   }
-  scenario->dataSource = script.map;
+  scenario->dataSource = (std::filesystem::path(source).parent_path() / script.map).generic_string();
   scenario->setting = script.setting;
   scenario->player = script.player.side;
   scenario->enemy = script.enemy.side;
@@ -295,7 +295,7 @@ VideoScenario* BuildVideoScene(engine::World& world, std::string_view text, cons
     scenario->setUpError = error;
     return scenario;
   }
-  scenario->dataSource = script.map;
+  scenario->dataSource = (std::filesystem::path(source).parent_path() / script.map).generic_string();
   scenario->setting = script.setting;
   scenario->enemyController->visionRange = script.visionRange;
   Side(script.player, scenario->player);

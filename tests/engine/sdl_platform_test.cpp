@@ -2,7 +2,9 @@
 // (bottom-left), numbers fingers from 0 and drops touch-made mouse events.
 #include <SDL.h>
 
+#include "engine/app/application.h"
 #include "engine/app/input.h"
+#include "engine/core/prefs.h"
 #include "engine/gl/sdl_platform.h"
 #include "gl_fixture.h"
 
@@ -75,6 +77,77 @@ TEST_F(SdlPlatformTest, MouseAndFingersArriveWithTheOriginAtTheBottomLeft) {
   Input::BeginFrame(0.016f);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
+}
+
+void PushKey(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
+  SDL_PushEvent(&e);
+}
+
+TEST_F(SdlPlatformTest, F11AndAltEnterSwitchFullScreenAndTheStateIsStoredForTheNextRun) {
+  Prefs::DeleteKey(WindowPrefs::FULLSCREEN);
+  SdlPlatform platform(*device_);
+  const bool before = device_->fullscreen();
+  PushKey(SDLK_F11, true);
+  PushKey(SDLK_F11, false);
+  platform.PumpEvents();
+  Input::BeginFrame(0.016f);
+  if (device_->fullscreen() == before) GTEST_SKIP() << "this video driver has no full screen";
+  EXPECT_EQ(Screen::fullScreen(), !before);
+  EXPECT_EQ(Prefs::GetInt(WindowPrefs::FULLSCREEN, -1), before ? 0 : 1);
+
+  PushKey(SDLK_RETURN, true, KMOD_LALT);
+  PushKey(SDLK_RETURN, false, KMOD_LALT);
+  platform.PumpEvents();
+  Input::BeginFrame(0.016f);
+  EXPECT_EQ(device_->fullscreen(), before);
+  EXPECT_EQ(Prefs::GetInt(WindowPrefs::FULLSCREEN, -1), before ? 1 : 0);
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Return)) << "Alt+Enter is the window's, not the game's";
+
+  PushKey(SDLK_RETURN, true);
+  platform.PumpEvents();
+  Input::BeginFrame(0.016f);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return)) << "Enter alone is the game's";
+  EXPECT_EQ(device_->fullscreen(), before);
+  PushKey(SDLK_RETURN, false);
+  platform.PumpEvents();
+  Prefs::DeleteKey(WindowPrefs::FULLSCREEN);
+}
+
+TEST(WindowPrefsTest, AStoredSizeInRangeAndTheFullScreenStateAreTakenOthersIgnored) {
+  struct Case {
+    int width, height, fullscreen;
+    int wantWidth, wantHeight;
+    bool wantFullscreen;
+  };
+  const Case cases[] = {
+      {1024, 600, 0, 1024, 600, false},
+      {1920, 1080, 1, 1920, 1080, true},
+      {639, 600, 0, 1280, 720, false},                        // narrower than the interface fits
+      {1024, 100, 0, 1280, 720, false},                       // too low
+      {WindowPrefs::MAX_SIZE + 1, 720, 0, 1280, 720, false},  // no display is that wide
+      {-5, -5, 7, 1280, 720, false},                          // not a state
+  };
+  for (const Case& c : cases) {
+    Prefs::SetInt(WindowPrefs::WIDTH, c.width);
+    Prefs::SetInt(WindowPrefs::HEIGHT, c.height);
+    Prefs::SetInt(WindowPrefs::FULLSCREEN, c.fullscreen);
+    GlDevice::Options o;
+    WindowPrefs::Apply(o);
+    EXPECT_EQ(o.width, c.wantWidth) << c.width << " x " << c.height;
+    EXPECT_EQ(o.height, c.wantHeight) << c.width << " x " << c.height;
+    EXPECT_EQ(o.fullscreen, c.wantFullscreen) << c.fullscreen;
+    EXPECT_EQ(o.minWidth, WindowPrefs::MIN_WIDTH);
+  }
+  for (const char* key : {WindowPrefs::WIDTH, WindowPrefs::HEIGHT, WindowPrefs::FULLSCREEN}) Prefs::DeleteKey(key);
+  GlDevice::Options o;
+  WindowPrefs::Apply(o);
+  EXPECT_EQ(o.width, 1280) << "nothing stored: the default window";
+  EXPECT_FALSE(o.fullscreen);
 }
 
 }  // namespace

@@ -218,10 +218,8 @@ TEST_F(CampaignMenuTest, TheCampaignsTutorialOfferComesBackIntoTheCampaign) {
   EXPECT_EQ(holder()->gameConfig.mode, Scenario::Mode::Domination) << "so that the tutorial returns to the campaign";
   EXPECT_EQ(holder()->gameConfig.player.faction, 2);
   // Given up from the pause menu while its first stage runs: not won.
-  auto* player = world.FindObjectOfType<PlayerController>();
-  ASSERT_NE(player, nullptr);
-  for (int i = 0; i < 60 && !(player->faction() && player->hud()); ++i) driver.Frame();
-  ASSERT_NE(player->hud(), nullptr);
+  PlayerController* player = BattlePlayer(driver);
+  ASSERT_NE(player, nullptr) << "a battle with its HUD up";
   driver.Wait(1.5f);
   SurrenderAndContinue(driver, *player);
   if (HasFatalFailure()) return;
@@ -358,10 +356,8 @@ TEST_F(CampaignMenuTest, ACampaignBattleIsHandedOverAndComesBackIntoTheCampaign)
   for (const auto& e : config.enemies) EXPECT_NE(e.faction, 1);
 
   // The battle is lost; the menu goes straight back into the campaign, on the same planet.
-  auto* player = world.FindObjectOfType<PlayerController>();
-  ASSERT_NE(player, nullptr);
-  for (int i = 0; i < 60 && !(player->faction() && player->hud()); ++i) driver.Frame();
-  ASSERT_NE(player->hud(), nullptr);
+  PlayerController* player = BattlePlayer(driver);
+  ASSERT_NE(player, nullptr) << "a battle with its HUD up";
   driver.Wait(1);
   SurrenderAndContinue(driver, *player);
   if (HasFatalFailure()) return;

@@ -281,10 +281,8 @@ TEST_F(MainMenuTest, AQuickGameFromTheMenuIsPlayedAndTheMenuComesBackWithTheReco
   EXPECT_EQ(c.enemies.size(), 1u);
   EXPECT_NE(c.setting, 0) << "never the stored setting";
   EXPECT_EQ(holder->data.quickGame.setting, c.setting);
-  auto* player = world.FindObjectOfType<PlayerController>();
-  ASSERT_NE(player, nullptr);
-  for (int i = 0; i < 60 && !(player->faction() && player->hud()); ++i) driver.Frame();
-  ASSERT_NE(player->hud(), nullptr);
+  PlayerController* player = BattlePlayer(driver);
+  ASSERT_NE(player, nullptr) << "a battle with its HUD up";
   EXPECT_EQ(player->faction()->id, selected) << "the battle fields the handed configuration";
   driver.Wait(1);
 
@@ -324,10 +322,8 @@ TEST_F(MainMenuTest, AcceptingTheTutorialOfferCarriesTheRankingModeAndTheOfferSt
   EXPECT_TRUE(c.enemies.empty());
   EXPECT_FALSE(c.pirates);
   // The tutorial given up from the pause menu while its first stage runs: back to the main screen, not won.
-  auto* player = world.FindObjectOfType<PlayerController>();
-  ASSERT_NE(player, nullptr);
-  for (int i = 0; i < 60 && !(player->faction() && player->hud()); ++i) driver.Frame();
-  ASSERT_NE(player->hud(), nullptr);
+  PlayerController* player = BattlePlayer(driver);
+  ASSERT_NE(player, nullptr) << "a battle with its HUD up";
   driver.Wait(1.5f);
   SurrenderAndContinue(driver, *player);
   if (HasFatalFailure()) return;

@@ -12,6 +12,7 @@
 #include "battle/faction/FactionOrderManager.h"
 #include "battle/units/Building.h"
 #include "battle/units/Mech.h"
+#include "battle/units/MechComponent.h"
 #include "battle/units/MechController.h"
 #include "battle/units/Movement.h"
 #include "content/content_paths.h"
@@ -24,9 +25,13 @@
 #include "game/Scenes.h"
 #include "game/ScreenshotScenario.h"
 #include "game/ScriptedScenes.h"
+#include "game/VideoActor.h"
 #include "game/VideoScenario.h"
+#include "ui/UIController.h"
 #include "map/ControlPoint.h"
 #include "map/Map.h"
+#include "foundation/Utils.h"
+#include <memory>
 #include "player/HUD.h"
 #include "player/PlayerController.h"
 #include "map/MineralPoint.h"
@@ -287,6 +292,24 @@ TEST(ScriptedScenes, TheVideosDragOfAFinishedOrderBuildsThroughThePlayersDrop) {
   }
 }
 
+// A click holds the button for a quarter of a second: the screen opens on the release.
+TEST(ScriptedScenes, TheVideosClickReleasesTheButtonAfterItsDelay) {
+  StagedScene scene(Kind::Video, Script("commands", R"({"cooldown": 0.9, "type": "ClickButton", "element": "HUD/BuildingButton"})"));
+  auto state = [] {
+    auto* states = UIStatesController::Find("BattleStates");
+    return states && states->currentState() ? states->currentState()->name : std::string("none");
+  };
+  scene.Seconds(1);  // the HUD has appeared, and the button is taken since 0.9 s
+  ASSERT_EQ(scene.scriptLeft(), 0u);
+  VideoActor* actor = scene.video()->actor;
+  ASSERT_NE(actor->activeElement(), nullptr);
+  EXPECT_EQ(state(), "HUD");
+  scene.Seconds(VideoScenario::CLICK_DELAY);
+  EXPECT_EQ(actor->activeElement(), nullptr);
+  scene.Seconds(0.5f);
+  EXPECT_EQ(state(), "BuildingsScreen");
+}
+
 TEST(ScriptedScenes, TheVideosCommandsDriveTheSelectionAndTheAssault) {
   StagedScene scene(Kind::Video, Script("commands", R"({"cooldown": 0, "type": "SelectMechs", "parameters": [0]},
                                                        {"cooldown": 0.2, "type": "MoveMechs", "point": {"x": 20, "y": 14}},
@@ -383,6 +406,80 @@ TEST(ScriptedScenes, TheScreenshotLogsItsTimerAtDebugLevel) {
   }
   engine::Log::SetSink(previous);
   EXPECT_EQ(debug, (std::vector<std::string>{"0.05", "0.10", "0.15"}));
+}
+
+}  // namespace
+
+namespace {
+
+/// The video's staged enemy with one mech (a gatling of range 5) at 23x23 sent to assault 27x23
+/// (vision 10), against the player's mechs at the given cells on the open sand.
+struct Skirmish {
+  std::unique_ptr<StagedScene> scene;
+  VideoEnemyController* enemy = nullptr;
+  Mech* attacker = nullptr;
+  std::vector<Mech*> targets;
+
+  explicit Skirmish(const std::vector<int>& xs) {
+    std::string mechs;
+    for (int x : xs)
+      mechs += std::string(mechs.empty() ? "" : ", ") + R"({"platfrom": 0, "weapon": 0, "location": {"x": )" +
+               std::to_string(x) + R"(, "y": 23}})";
+    std::string script = Script("commands", "", ", \"mechs\": [" + mechs + "]");
+    script.replace(script.find(R"("point": 1})"), 11,
+                   R"("point": 1, "mechs": [{"platfrom": 0, "weapon": 0, "location": {"x": 23, "y": 23}}]})");
+    script.insert(script.find("\"setting\""), "\"visionRange\": 10, ");
+    scene = std::make_unique<StagedScene>(Kind::Video, script);
+    scene->world.Frame();
+    enemy = scene->video()->enemyController;
+    attacker = enemy->mechs.empty() ? nullptr : enemy->mechs[0];
+    // The player's controller starts with a mech of its own at its base, far from the assault.
+    for (size_t i = 0; i < xs.size(); ++i) targets.push_back(ScriptedScenario::GetMech(scene->player(), static_cast<int>(i) + 1));
+    enemy->SetPosition(scene->scenario->WorldPoint({27, 23}, true));
+  }
+  int IndexOf(Unit* u) const {
+    for (size_t i = 0; i < targets.size(); ++i)
+      if (targets[i] == u) return static_cast<int>(i);
+    return -1;
+  }
+};
+
+// In reach of the weapon the later of two targets wins, out of it the nearer; an assisted
+// target loses to one of a higher priority; beyond the assault's vision nothing counts.
+TEST(VideoEnemyController, TheOptimalTargetFollowsPriorityReachAndDistance) {
+  struct Case {
+    const char* what;
+    std::vector<int> xs;
+    int assisted;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"both in reach: the later", {25, 27, 30, 32}, -1, 1},
+      {"both out of reach: the nearer", {32, 30}, -1, 1},
+      {"the nearer assisted by four: the farther", {30, 32}, 0, 1},
+      {"beyond the vision: none", {38}, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Skirmish s(c.xs);
+    ASSERT_NE(s.attacker, nullptr);
+    ASSERT_FLOAT_EQ(s.attacker->weapon()->range(), 5);
+    if (c.assisted >= 0) s.enemy->assistTable()[s.targets[static_cast<size_t>(c.assisted)]] = 4;
+    EXPECT_EQ(s.IndexOf(s.enemy->GetOptimalTarget(s.attacker, nullptr)), c.expected);
+  }
+}
+
+// The attack point keeps the target in reach and steps out of the reach of the others.
+TEST(VideoEnemyController, TheAttackPointIsInReachAndOutOfTheOthersReach) {
+  Skirmish s({26, 30});
+  ASSERT_NE(s.attacker, nullptr);
+  const Vector3 from = s.attacker->position();
+  EXPECT_EQ(s.enemy->GetDangersCount(from), 1);  // the mech three cells off; the other is seven away
+  // Attacking the far one: in its reach, out of the near one's.
+  const Vector3 point = s.enemy->GetOptimalAttackPoint(s.attacker, s.targets[1]);
+  EXPECT_TRUE(Utils::IsRangeLow(point, s.targets[1]->position(), 5));
+  EXPECT_EQ(s.enemy->GetDangersCount(point), 1);  // only the target reaches it
+  EXPECT_GE(Vector3::Distance(point, s.targets[0]->position()), 5);
 }
 
 }  // namespace

@@ -81,4 +81,24 @@ TEST(OrderButtonViewTest, AppearsGrowingAndDisappearsShrinkingOnUnscaledTime) {
   EXPECT_TRUE(l.view->isDisable);
 }
 
+TEST(OrderButtonViewTest, TheBarsBackgroundComesAndGoesWithTheBar) {
+  // An empty slot of the panel or a finished order shows no bar, so no dark strip under it either.
+  Look l;
+  UIView* back = l.view->progressBarBackground.get();
+  l.view->Show(true);
+  EXPECT_TRUE(back->show()) << "processing";
+  l.view->SetParams(static_cast<int>(UIOrderButtonView::State::Done));
+  EXPECT_FALSE(back->show()) << "done";
+  l.view->SetParams(static_cast<int>(UIOrderButtonView::State::Processing));
+  EXPECT_TRUE(back->show());
+  l.view->Disable(true);
+  l.view->Step(0.5f);
+  EXPECT_FALSE(back->show()) << "faded out with the slot";
+  l.view->Disable(false);
+  l.view->Step(0.5f);
+  EXPECT_TRUE(back->show()) << "back with the slot";
+  l.view->Show(false);
+  EXPECT_FALSE(back->show()) << "hidden";
+}
+
 }  // namespace

@@ -25,6 +25,7 @@
 #include "player/HUD.h"
 #include "player/PlayerController.h"
 #include "player/RallyPoint.h"
+#include "tests/support/battle_scope.h"
 #include "tests/support/gesture_driver.h"
 #include "tests/support/scripted_corporation.h"
 
@@ -100,18 +101,12 @@ class PlayerBattle {
   };
 
   PlayerBattle() : PlayerBattle(Options{}) {}
-  explicit PlayerBattle(Options o) {
-    engine::Screen::SetSize(1280, 720);
-    engine::Screen::SetSafeArea({0, 0, 1280, 720});
-    engine::Prefs::DeleteKey(DynamicCamera::ZOOM);
-    engine::Random::InitState(o.seed);
+  explicit PlayerBattle(Options o) : scope_(o.seed, &config) {
     config.size = 0;
     config.resources = 1500;
     config.mode = o.mode;
     config.player = {0, o.resources, o.technologies};
     config.enemies = {{1, 800, {}}};
-    previous_ = SinglePlayerScenario::gameConfigSource;
-    SinglePlayerScenario::gameConfigSource = [this] { return &config; };
     RegisterScenes(world);
     world.LoadSceneNow("Map");
     scenario = FindBattleScenario();
@@ -131,14 +126,6 @@ class PlayerBattle {
     world.Frame(1);  // the HUD's appear fade is over
     ok = hud && map && camera;
   }
-  ~PlayerBattle() {
-    Game::SetPause(false);
-    engine::Prefs::DeleteKey(DynamicCamera::ZOOM);
-    SinglePlayerScenario::gameConfigSource = previous_;
-  }
-  PlayerBattle(const PlayerBattle&) = delete;
-  PlayerBattle& operator=(const PlayerBattle&) = delete;
-
   FactionOrderManager& orders() const { return *faction->orderManager; }
   /// A building of the player's standing at once on the first free cell of its home zone; null when none is free.
   Building* Stand(Building::Type type) const {
@@ -162,7 +149,7 @@ class PlayerBattle {
   }
 
  private:
-  std::function<const Scenario::Config*()> previous_;
+  battletest::BattleScope scope_;
 };
 
 }  // namespace playertest

@@ -69,6 +69,13 @@ class MenuScene : public ::testing::Test {
     world.LoadSceneNow("Main");
     world.RunFrames(20);
   }
+  /// The battle scene's player once its HUD is up, at most 60 frames on; null when there is none.
+  PlayerController* BattlePlayer(gestures::Driver& driver) {
+    auto* player = world.FindObjectOfType<PlayerController>();
+    if (!player) return nullptr;
+    for (int i = 0; i < 60 && !(player->faction() && player->hud()); ++i) driver.Frame();
+    return player->hud() ? player : nullptr;
+  }
   /// In a battle whose HUD is up: surrenders from the pause menu, then continues from the
   /// statistics back to the menu scene.
   void SurrenderAndContinue(gestures::Driver& driver, PlayerController& player) {

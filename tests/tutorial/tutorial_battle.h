@@ -19,6 +19,7 @@
 #include "game/TutorialScene.h"
 #include "game/services/Localizator.h"
 #include "map/Map.h"
+#include "tests/support/battle_scope.h"
 #include "player/DynamicCamera.h"
 #include "player/HUD.h"
 #include "player/PlayerController.h"
@@ -53,17 +54,11 @@ class TutorialBattle {
   };
 
   TutorialBattle() : TutorialBattle(Options{}) {}
-  explicit TutorialBattle(Options o) {
-    engine::Screen::SetSize(1280, 720);
-    engine::Screen::SetSafeArea({0, 0, 1280, 720});
-    engine::Prefs::DeleteKey(DynamicCamera::ZOOM);
-    engine::Random::InitState(o.seed);
+  explicit TutorialBattle(Options o) : scope_(o.seed, &config) {
     // As the menu's tutorial set-up fills it.
     config.player = {0, o.resources, {}};
     config.mode = o.mode;
     config.resources = 1000;
-    previous_ = SinglePlayerScenario::gameConfigSource;
-    SinglePlayerScenario::gameConfigSource = [this] { return &config; };
     RegisterScenes(world);
     world.LoadSceneNow("Tutorial");
     scenario = FindTutorialScenario();
@@ -78,13 +73,6 @@ class TutorialBattle {
     map = Map::Find();
     ok = hud && map && enemy;
   }
-  ~TutorialBattle() {
-    Game::SetPause(false);
-    engine::Prefs::DeleteKey(DynamicCamera::ZOOM);
-    SinglePlayerScenario::gameConfigSource = previous_;
-  }
-  TutorialBattle(const TutorialBattle&) = delete;
-  TutorialBattle& operator=(const TutorialBattle&) = delete;
 
   /// Runs frames of the world's fixed frame time for that many seconds.
   void Wait(float seconds) {
@@ -119,7 +107,7 @@ class TutorialBattle {
   }
 
  private:
-  std::function<const Scenario::Config*()> previous_;
+  battletest::BattleScope scope_;
 };
 
 }  // namespace tutorialtest
