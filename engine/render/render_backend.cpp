@@ -18,16 +18,25 @@ void FillHierarchy(DrawItem& item) {
     t = t->parent();
   }
   item.root = t;
-  const Renderer* rootRenderer = t->gameObject().GetComponent<Renderer>();
-  item.rootSerial = rootRenderer ? rootRenderer->serial() : item.renderer->serial();
   int keep = std::min(n, static_cast<int>(item.path.size()));
   for (int i = 0; i < keep; ++i) item.path[static_cast<size_t>(i)] = rev[static_cast<size_t>(n - 1 - i)];
   item.pathLength = static_cast<uint8_t>(keep);
 }
 
+// The root's renderer serial, looked up on first need and kept in the item.
+uint64_t RootSerial(DrawItem& item) {
+  if (item.rootSerial == 0) {  // serials start at 1
+    const Renderer* r = item.root->gameObject().GetComponent<Renderer>();
+    item.rootSerial = r ? r->serial() : item.renderer->serial();
+  }
+  return item.rootSerial;
+}
+
 // Depth-first order: a parent before its children, siblings in order.
-bool HierarchyBefore(const DrawItem& a, const DrawItem& b) {
-  if (a.root != b.root) return a.rootSerial < b.rootSerial;
+bool HierarchyBefore(DrawItem& a, DrawItem& b) {
+  if (!a.root) FillHierarchy(a);
+  if (!b.root) FillHierarchy(b);
+  if (a.root != b.root) return RootSerial(a) < RootSerial(b);
   return std::lexicographical_compare(a.path.begin(), a.path.begin() + a.pathLength, b.path.begin(),
                                       b.path.begin() + b.pathLength);
 }
@@ -133,11 +142,7 @@ void BuildDrawList(Camera& camera, DrawList& out) {
   std::stable_sort(keys.begin(), keys.end(), [&](const DrawList::SortKey& a, const DrawList::SortKey& b) {
     if (a.a != b.a) return a.a < b.a;
     if (a.depth != b.depth) return a.depth > b.depth;
-    DrawItem& x = out.blended[a.index];
-    DrawItem& y = out.blended[b.index];
-    if (!x.root) FillHierarchy(x);
-    if (!y.root) FillHierarchy(y);
-    return HierarchyBefore(x, y);
+    return HierarchyBefore(out.blended[a.index], out.blended[b.index]);
   });
   Reorder(out.blended, keys, out.sorted);
 }

@@ -25,7 +25,7 @@ struct DrawItem {
   Matrix4x4 model;      // identity for world-space meshes
   float depth = 0;      // camera-space z of the bounds' centre
   // Hierarchy position for ties: the root's renderer serial, then sibling
-  // indices. Blended items only, filled when the sort first meets a tie.
+  // indices. Blended items only, filled when the sort first needs them.
   const Transform* root = nullptr;
   uint64_t rootSerial = 0;  // the root's renderer serial, or the item's own without one
   std::array<uint16_t, 12> path{};

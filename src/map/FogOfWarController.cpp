@@ -100,8 +100,9 @@ bool FogOfWarController::GetDiscovered(Map::Point p) const {
   return Contains(p) && layers_[Index(p.x, p.y)].discovered > 0.5f;
 }
 
-float FogOfWarController::GetFog(Vector3 worldPoint) const {
-  Map::Point p = WorldToMapCoodinate(worldPoint);
+float FogOfWarController::GetFog(Vector3 worldPoint) const { return GetFog(WorldToMapCoodinate(worldPoint)); }
+
+float FogOfWarController::GetFog(Map::Point p) const {
   if (!Contains(p)) return 1.0f;
   return fadePending_ ? FadeTarget(layers_[Index(p.x, p.y)]) : fogMap_[Index(p.x, p.y)];
 }

@@ -72,6 +72,8 @@ class FogOfWarController : public AObject {
   /// The drawn density under the point; 1 outside the grid. With no view the
   /// fade is not stepped, and the answer is the density it settles at.
   float GetFog(engine::Vector3 worldPoint) const;
+  /// As GetFog, for a cell found with WorldToMapCoodinate.
+  float GetFog(Map::Point cell) const;
   bool Contains(Map::Point p) const { return Contains(p.x, p.y); }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 

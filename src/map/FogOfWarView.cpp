@@ -1,6 +1,7 @@
 #include "map/FogOfWarView.h"
 
 #include <cmath>
+#include <cstring>
 
 using engine::Color;
 using engine::Vector3;
@@ -55,6 +56,7 @@ void FogOfWarView::GenerateMesh() {
       triangles.insert(triangles.end(), {at(col, row), at(col, row + 1), at(col + 1, row + 1), at(col, row),
                                          at(col + 1, row + 1), at(col + 1, row)});
     }
+  cells_.clear();
   mesh_ = std::make_shared<engine::Mesh>("FogOfWar");
   mesh_->SetVertices(std::move(vertices));
   mesh_->SetColors(std::move(colors));
@@ -85,10 +87,24 @@ bool FogOfWarView::Contains(Vector3 worldPoint) const {
 void FogOfWarView::LateUpdate() {
   if (!updateFlag || !controller || !mesh_) return;
   const engine::Matrix4x4& toWorld = goTransform().localToWorldMatrix();
+  const engine::Matrix4x4 map =
+      controller->mapTransform ? controller->mapTransform->localToWorldMatrix() : engine::Matrix4x4::identity();
   const auto& vertices = mesh_->vertices();
+  auto same = [](const engine::Matrix4x4& a, const engine::Matrix4x4& b) {
+    return std::memcmp(a.m, b.m, sizeof a.m) == 0;
+  };
+  if (cells_.size() != vertices.size() || !same(toWorld, cellsView_) || !same(map, cellsMap_) ||
+      cellsResolution_ != controller->resolution) {
+    cells_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i)
+      cells_[i] = controller->WorldToMapCoodinate(toWorld.MultiplyPoint3x4(vertices[i]));
+    cellsView_ = toWorld;
+    cellsMap_ = map;
+    cellsResolution_ = controller->resolution;
+  }
   auto& colors = mesh_->editColors();
   for (size_t i = 0; i < vertices.size(); ++i) {
-    float fog = engine::Mathf::Clamp01(controller->GetFog(toWorld.MultiplyPoint3x4(vertices[i])));
+    float fog = engine::Mathf::Clamp01(controller->GetFog(cells_[i]));
     colors[i] = Color::Lerp(clearColor, fogColor, fog);
   }
   mesh_->MarkDirty(engine::Mesh::kColors);

@@ -68,4 +68,9 @@ class FogOfWarView : public AObject, public FogOfWarViewSink {
   engine::Vector3 extents;
   int verticesCount = 0;
   std::weak_ptr<const void> subscribed_;
+  // The fog cell under each vertex, kept while the view, the map and the
+  // resolution stay as they were when it was found: recolouring reads the cells only.
+  std::vector<Map::Point> cells_;
+  engine::Matrix4x4 cellsView_, cellsMap_;
+  int cellsResolution_ = 0;
 };

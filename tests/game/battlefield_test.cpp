@@ -266,6 +266,24 @@ TEST(FogOfWarViewTest, FollowsTheCameraAndRecoloursOnlyWhenFlagged) {
   rig.Move({12.6f, 0, 10.2f});
   EXPECT_EQ(view->position(), Vector3(13, 0, 10));
   EXPECT_TRUE(view->updateFlag);
+  // Recoloured where it now stands: every vertex takes the cell under it there.
+  auto followsItsCells = [&] {
+    world.Frame();
+    const Matrix4x4& toWorld = viewObject->transform().localToWorldMatrix();
+    const auto& vertices = view->mesh()->vertices();
+    int wrong = 0;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      const float density = Mathf::Clamp01(fog->GetFog(toWorld.MultiplyPoint3x4(vertices[i])));
+      wrong += view->mesh()->colors()[i] != Color::Lerp(view->clearColor, view->fogColor, density);
+    }
+    return wrong;
+  };
+  EXPECT_EQ(followsItsCells(), 0);
+  EXPECT_NE(view->mesh()->colors()[static_cast<size_t>(middle)], view->clearColor) << "the clear cells moved left";
+  // The map itself moved under the view (no snap): the view looks its cells up again.
+  mapObject->transform().SetPosition({2, 0, 0});
+  view->UpdateView();
+  EXPECT_EQ(followsItsCells(), 0);
 }
 
 std::string WithoutWallTime(BattleSummary s) {
