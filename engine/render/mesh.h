@@ -57,6 +57,7 @@ class Mesh {
   std::vector<Vector3>& editVertices() { return positions_; }
   std::vector<Vector2>& editUVs() { return uv_; }
   std::vector<Color>& editColors() { return colors_; }
+  std::vector<uint32_t>& editTriangles() { return indices_; }
   void MarkDirty(uint32_t attributes) { dirty_ |= attributes; ++version_; }
   void Clear();
 

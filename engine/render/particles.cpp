@@ -124,10 +124,13 @@ Bounds ParticleSystem::bounds() const {
   if (particles_.empty()) return Bounds(transform().position(), Vector3::zero());
   Vector3 lo = particles_[0].position, hi = lo;
   float grow = 0;
+  const float length = std::max(1.0f, lengthScale);
   for (const Particle& p : particles_) {
     lo = Vector3::Min(lo, p.position);
     hi = Vector3::Max(hi, p.position);
-    grow = std::max(grow, p.size * std::max(1.0f, lengthScale) + p.velocity.magnitude() * velocityScale);
+    // Most emitters stretch nothing by speed: the square root is left out then.
+    grow = std::max(grow, velocityScale != 0 ? p.size * length + p.velocity.magnitude() * velocityScale
+                                             : p.size * length);
   }
   Bounds b;
   b.SetMinMax(lo - Vector3::one() * grow, hi + Vector3::one() * grow);
@@ -184,17 +187,21 @@ const Mesh* ParticleSystem::DrawMesh(const Camera& camera) {
   }
   mesh_.MarkDirty(Mesh::kPositions | Mesh::kColors);
   if (resized) {
-    std::vector<Vector2> uv;
-    std::vector<uint32_t> idx;
+    // Every quad has the same corners and the same indices after its base, so
+    // the arrays are cut or grown at the end.
+    std::vector<Vector2>& uv = mesh_.editUVs();
+    std::vector<uint32_t>& idx = mesh_.editTriangles();
+    const size_t had = std::min(uv.size() / 4, idx.size() / 6);
+    uv.resize(std::min(had, quads) * 4);
+    idx.resize(std::min(had, quads) * 6);
     uv.reserve(quads * 4);
     idx.reserve(quads * 6);
-    for (size_t q = 0; q < quads; ++q) {
+    for (size_t q = uv.size() / 4; q < quads; ++q) {
       const auto base = static_cast<uint32_t>(q * 4);
       uv.insert(uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
       idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    mesh_.SetUVs(std::move(uv));
-    mesh_.SetTriangles(std::move(idx));
+    mesh_.MarkDirty(Mesh::kUv | Mesh::kIndices);
   }
   return &mesh_;
 }

@@ -18,6 +18,8 @@ void FillHierarchy(DrawItem& item) {
     t = t->parent();
   }
   item.root = t;
+  const Renderer* rootRenderer = t->gameObject().GetComponent<Renderer>();
+  item.rootSerial = rootRenderer ? rootRenderer->serial() : item.renderer->serial();
   int keep = std::min(n, static_cast<int>(item.path.size()));
   for (int i = 0; i < keep; ++i) item.path[static_cast<size_t>(i)] = rev[static_cast<size_t>(n - 1 - i)];
   item.pathLength = static_cast<uint8_t>(keep);
@@ -25,13 +27,7 @@ void FillHierarchy(DrawItem& item) {
 
 // Depth-first order: a parent before its children, siblings in order.
 bool HierarchyBefore(const DrawItem& a, const DrawItem& b) {
-  if (a.root != b.root) {
-    const Renderer* ra = a.root->gameObject().GetComponent<Renderer>();
-    const Renderer* rb = b.root->gameObject().GetComponent<Renderer>();
-    uint64_t sa = ra ? ra->serial() : a.renderer->serial();
-    uint64_t sb = rb ? rb->serial() : b.renderer->serial();
-    return sa < sb;
-  }
+  if (a.root != b.root) return a.rootSerial < b.rootSerial;
   return std::lexicographical_compare(a.path.begin(), a.path.begin() + a.pathLength, b.path.begin(),
                                       b.path.begin() + b.pathLength);
 }
@@ -39,6 +35,17 @@ bool HierarchyBefore(const DrawItem& a, const DrawItem& b) {
 uint64_t TextureSerial(const Material& m) {
   const Texture* t = m.mainTexture().get();
   return t ? t->serial() : 0;
+}
+
+// An int as an unsigned key that sorts alike.
+uint64_t Ordinal(int v) { return static_cast<uint64_t>(static_cast<int64_t>(v) - INT32_MIN); }
+
+// Puts items in the order of the sorted keys.
+void Reorder(std::vector<DrawItem>& items, const std::vector<DrawList::SortKey>& keys, std::vector<DrawItem>& scratch) {
+  scratch.clear();
+  scratch.reserve(items.size());
+  for (const DrawList::SortKey& k : keys) scratch.push_back(items[k.index]);
+  items.swap(scratch);
 }
 
 int PassOrder(const Material& m) {
@@ -75,7 +82,15 @@ void BuildDrawList(Camera& camera, DrawList& out) {
     int layer = r->gameObject().layer();
     if (layer == kHiddenLayer || layer < 0 || layer > 31) continue;
     if (!(camera.cullingMask & (1u << layer))) continue;
-    if (r->frustumCulled && OutsideFrustum(vp, r->bounds())) continue;
+    // The box is asked for once: the blended items' depth reads it too.
+    Bounds box;
+    bool boxKnown = false;
+    auto bounds = [&]() -> const Bounds& {
+      if (!boxKnown) box = r->bounds();
+      boxKnown = true;
+      return box;
+    };
+    if (r->frustumCulled && OutsideFrustum(vp, bounds())) continue;
     const Mesh* mesh = r->DrawMesh(camera);
     if (!mesh || mesh->triangles().empty()) continue;
     r->MarkVisible(frame);
@@ -87,8 +102,7 @@ void BuildDrawList(Camera& camera, DrawList& out) {
       item.material = mat.get();
       if (!r->worldSpaceMesh()) item.model = r->transform().localToWorldMatrix();
       if (mat->blended()) {
-        item.depth = view.MultiplyPoint3x4(r->bounds().center).z;
-        FillHierarchy(item);
+        item.depth = view.MultiplyPoint3x4(bounds().center).z;
         out.blended.push_back(item);
       } else {
         out.opaque.push_back(item);
@@ -97,19 +111,35 @@ void BuildDrawList(Camera& camera, DrawList& out) {
   }
   // Keyed by the assets' serials, never their addresses: the calls and their
   // order then depend on what was made in which order, not on the heap.
-  std::stable_sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
-    uint64_t ta = TextureSerial(*a.material), tb = TextureSerial(*b.material);
-    if (ta != tb) return ta < tb;
-    if (a.mesh->serial() != b.mesh->serial()) return a.mesh->serial() < b.mesh->serial();
-    return a.material->serial() < b.material->serial();
+  auto& keys = out.keys;
+  keys.resize(out.opaque.size());
+  for (size_t i = 0; i < out.opaque.size(); ++i) {
+    const DrawItem& d = out.opaque[i];
+    keys[i] = {Ordinal(static_cast<int>(d.material->shader)), TextureSerial(*d.material), d.mesh->serial(),
+               d.material->serial(), 0, static_cast<uint32_t>(i)};
+  }
+  std::stable_sort(keys.begin(), keys.end(), [&](const DrawList::SortKey& a, const DrawList::SortKey& b) {
+    if (a.a != b.a) return a.a < b.a;
+    if (a.b != b.b) return a.b < b.b;
+    if (a.c != b.c) return a.c < b.c;
+    return a.d < b.d;
   });
-  std::stable_sort(out.blended.begin(), out.blended.end(), [](const DrawItem& a, const DrawItem& b) {
-    int pa = PassOrder(*a.material), pb = PassOrder(*b.material);
-    if (pa != pb) return pa < pb;
+  Reorder(out.opaque, keys, out.sorted);
+  keys.resize(out.blended.size());
+  for (size_t i = 0; i < out.blended.size(); ++i) {
+    const DrawItem& d = out.blended[i];
+    keys[i] = {Ordinal(PassOrder(*d.material)), 0, 0, 0, d.depth, static_cast<uint32_t>(i)};
+  }
+  std::stable_sort(keys.begin(), keys.end(), [&](const DrawList::SortKey& a, const DrawList::SortKey& b) {
+    if (a.a != b.a) return a.a < b.a;
     if (a.depth != b.depth) return a.depth > b.depth;
-    return HierarchyBefore(a, b);
+    DrawItem& x = out.blended[a.index];
+    DrawItem& y = out.blended[b.index];
+    if (!x.root) FillHierarchy(x);
+    if (!y.root) FillHierarchy(y);
+    return HierarchyBefore(x, y);
   });
+  Reorder(out.blended, keys, out.sorted);
 }
 
 bool SameDrawState(const Material& a, const Material& b) {

@@ -24,8 +24,10 @@ struct DrawItem {
   const Material* material = nullptr;
   Matrix4x4 model;      // identity for world-space meshes
   float depth = 0;      // camera-space z of the bounds' centre
-  // Hierarchy position for ties: the root's renderer serial, then sibling indices.
+  // Hierarchy position for ties: the root's renderer serial, then sibling
+  // indices. Blended items only, filled when the sort first meets a tie.
   const Transform* root = nullptr;
+  uint64_t rootSerial = 0;  // the root's renderer serial, or the item's own without one
   std::array<uint16_t, 12> path{};
   uint8_t pathLength = 0;
 };
@@ -33,6 +35,16 @@ struct DrawItem {
 struct DrawList {
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> blended;
+
+  // Scratch kept between frames, so building a list allocates nothing once warm:
+  // the items are sorted by small keys, then moved into place.
+  struct SortKey {
+    uint64_t a = 0, b = 0, c = 0, d = 0;
+    float depth = 0;
+    uint32_t index = 0;
+  };
+  std::vector<SortKey> keys;
+  std::vector<DrawItem> sorted;
 };
 
 /// Culls and sorts what camera draws; marks the drawn renderers visible in frame.

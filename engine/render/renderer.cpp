@@ -58,8 +58,17 @@ void Renderer::SetMaterial(std::shared_ptr<Material> m) {
 
 bool Renderer::isVisible() const { return visibleFrame_ != 0 && visibleFrame_ == gFrame; }
 
+MeshFilter* Renderer::meshFilter() const {
+  // A filter added later stands behind the kept one, so the kept one stays the
+  // first until it is destroyed.
+  if (MeshFilter* f = filter_.get(); f && !f->destroyed()) return f;
+  MeshFilter* f = GetComponent<MeshFilter>();
+  filter_.reset(f);
+  return f;
+}
+
 Bounds Renderer::localBounds() const {
-  if (auto* f = GetComponent<MeshFilter>(); f && f->sharedMesh) return f->sharedMesh->bounds();
+  if (auto* f = meshFilter(); f && f->sharedMesh) return f->sharedMesh->bounds();
   return Bounds();
 }
 
@@ -79,7 +88,7 @@ Bounds Renderer::bounds() const {
 }
 
 const Mesh* Renderer::DrawMesh(const Camera&) {
-  auto* f = GetComponent<MeshFilter>();
+  auto* f = meshFilter();
   return f ? f->sharedMesh.get() : nullptr;
 }
 

@@ -58,8 +58,12 @@ class Renderer : public Component {
   void OnDisable() override;
   void OnDestroy() override;
   virtual Bounds localBounds() const;
+  /// The object's first MeshFilter, as GetComponent finds it; the draw list asks
+  /// for it every frame, so the last one found is kept while it lives.
+  MeshFilter* meshFilter() const;
 
  private:
+  mutable Ref<MeshFilter> filter_;
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> owned_;
   uint64_t visibleFrame_ = 0;

@@ -11,12 +11,14 @@
 #include "battle/scenario/Scenario.h"
 #include "battle/units/Building.h"
 #include "battle/units/Mech.h"
+#include "battle/units/Movement.h"
 #include "engine/app/application.h"
 #include "engine/core/json.h"
 #include "engine/render/camera.h"
 #include "map/BuildingGrid.h"
 #include "map/ControlPoint.h"
 #include "map/Map.h"
+#include "player/DynamicCamera.h"
 #include "player/HUD.h"
 #include "player/InteractiveElementsController.h"
 #include "player/PlayerController.h"
@@ -93,13 +95,17 @@ Json Battle(engine::World& world) {
   Faction* faction = player ? player->faction() : nullptr;
   if (!faction) return nullptr;
   Json out;
-  int mechs = 0, buildings = 0;
+  int mechs = 0, moving = 0, buildings = 0;
   for (Unit* u : faction->units()) {
     if (!u->alive()) continue;
-    if (dynamic_cast<Mech*>(u)) ++mechs;
+    if (auto* mech = dynamic_cast<Mech*>(u)) {
+      ++mechs;
+      if (mech->movement && mech->movement->isMoving()) ++moving;
+    }
     if (dynamic_cast<Building*>(u)) ++buildings;
   }
   out["mechs"] = mechs;
+  out["mechsMoving"] = moving;
   out["buildings"] = buildings;
   out["resources"] = faction->resources();
   if (faction->orderManager) {
@@ -119,6 +125,13 @@ Json Battle(engine::World& world) {
         if (hint->show() && hint->textView) out["hint"] = hint->textView->text();
   if (auto* tutorial = world.FindObjectOfType<TutorialScenario>()) out["tutorialStage"] = tutorial->stageIndex();
 
+  // The battle camera's rig on the ground, its view's half-height in world units and how much
+  // faster than the finger a drag moves it at this zoom.
+  if (DynamicCamera* rig = DynamicCamera::Find())
+    out["camera"] = Json{{"x", rig->position().x},
+                         {"z", rig->position().z},
+                         {"orthographicSize", rig->gameCamera ? rig->gameCamera->orthographicSize : 0.0f},
+                         {"sensitivity", rig->sensitivity()}};
   Map* map = Map::Find();
   engine::Camera* camera = BattleCamera();
   ControlPoint* home = faction->mainControlPoint();

@@ -349,7 +349,7 @@ class Game {
             std::to_string(frames) + " frames");
   }
   /// Presses at from, moves to to in steps the game sees one by one, holds there and lets go.
-  void Drag(int fx, int fy, int tx, int ty) {
+  void Drag(int fx, int fy, int tx, int ty, const std::function<void()>& beforeLift = {}) {
     MoveTo(fx, fy);
     Xdo({"mousedown", "1"});
     WaitFrames(3);
@@ -359,6 +359,7 @@ class Game {
       WaitFrames(1);
     }
     WaitFrames(10);
+    if (beforeLift) beforeLift();
     Xdo({"mouseup", "1"});
     WaitFrames(2);
   }
@@ -578,8 +579,8 @@ void QuickGame(const Options& o, const std::string& display, const fs::path& pro
   p = g.WaitFor([](const Json& j) { return j["battle"]["points"].contains("towardEnemy"); }, 10, "the way to the enemy");
   g.Click("UnitsButton");
   g.ClickAt(p["battle"]["points"]["towardEnemy"]["x"].get<int>(), p["battle"]["points"]["towardEnemy"]["y"].get<int>());
-  const int64_t sent = g.Probe()["frame"].get<int64_t>();
-  g.WaitFor([&](const Json& j) { return j["frame"].get<int64_t>() > sent + 90; }, 30, "the mechs to move off");
+  g.WaitFor([](const Json& j) { return j["battle"]["mechsMoving"].get<int>() >= 1; }, 30, "the mechs to move off");
+  g.WaitFrames(60);
   g.Screenshot("mechs-sent", Shot(o, "battle.png"));
 
   Surrender(g, o);
@@ -630,12 +631,13 @@ int PrefInt(const Json& prefs, const char* key) {
 
 /// One step of the custom game's planet, stored in the record, and back to the main screen;
 /// with where set, the screen is checked whole at the window's size.
-void StepCustomPlanet(Game& g, const std::string& where = "") {
+void StepCustomPlanet(Game& g, const std::string& where = "", bool escape = false) {
   g.Click("CustomGame");
   g.WaitState("MenuStates", "CustomGameScreen");
   if (!where.empty()) CheckNothingCutOff(g.Probe(), "the custom game " + where);
   g.Click("Right");
-  g.Click("Close");
+  if (escape) g.Key("Escape");  // the back key
+  else g.Click("Close");
   g.WaitState("MenuStates", "MainScreen");
 }
 
@@ -658,9 +660,9 @@ void QuitWays(const Options& o, const std::string& display, const fs::path& prof
       p = Resize(g, 800, 600);
       CheckNothingCutOff(p, "the main menu at 800 x 600");
       g.Screenshot("menu-800x600");
+      StepCustomPlanet(g, "at 800 x 600");
       p = Resize(g, 1024, 600);
       CheckNothingCutOff(p, "the main menu at 1024 x 600");
-      StepCustomPlanet(g, "at 1024 x 600");
     } else if (name == "sigterm") {
       if (p["window"]["width"] != 1024 || p["window"]["height"] != 600 || p["window"]["fullscreen"] != false)
         throw Failure("the window's last size was not kept: " + p["window"].dump());
@@ -681,7 +683,7 @@ void QuitWays(const Options& o, const std::string& display, const fs::path& prof
             return j["window"]["fullscreen"] == false && j["window"]["width"] == 1024 && j["window"]["height"] == 600;
           },
           10, "Alt+Enter to bring the 1024 x 600 window back");
-      StepCustomPlanet(g);
+      StepCustomPlanet(g, "", true);
     }
     if (name == "window-close") g.CloseWindow();
     else g.Signal(name == "sigterm" ? SIGTERM : SIGINT);
@@ -702,6 +704,30 @@ void QuitWays(const Options& o, const std::string& display, const fs::path& prof
   }
 }
 
+/// A drag across the battlefield moves the camera, while the finger is still down, by the ground
+/// the dragged pixels cover at this window's height (faster as the view zooms out).
+void CheckDragRatio(Game& g, int height, int direction) {
+  const Json before = g.Probe()["battle"]["camera"];
+  // The view's height in world units over the window's in pixels, times the zoom's speed-up.
+  const double expected =
+      200.0 * before["sensitivity"].get<double>() * 2 * before["orthographicSize"].get<double>() / height;
+  Json held;
+  const int w = g.Probe()["window"]["width"].get<int>();
+  // Rightwards (1) the camera goes left, away from the border by the home base of a quick game's
+  // map; leftwards (-1) it comes back.
+  const int from = w / 2 - 40 - 100 * direction;
+  g.Drag(from, height / 2 - 120, from + 200 * direction, height / 2 - 120,
+         [&] { held = g.Probe()["battle"]["camera"]; });
+  const double dx = held["x"].get<double>() - before["x"].get<double>();
+  const double dz = held["z"].get<double>() - before["z"].get<double>();
+  const double moved = std::sqrt(dx * dx + dz * dz);
+  std::printf("[ e2e ] a 200-pixel drag at %d pixels high moved the camera %.2f units (%.2f expected)\n", height, moved,
+              expected);
+  if (std::fabs(moved - expected) > 0.15 * expected)
+    throw Failure("a 200-pixel drag in a window " + std::to_string(height) + " pixels high moved the camera " +
+                  std::to_string(moved) + " units, not " + std::to_string(expected));
+}
+
 /// A quick game's result survives a SIGKILL right after the battle ends; the battle's
 /// interface follows a resize.
 void KilledAfterResult(const Options& o, const std::string& display, const fs::path& profile) {
@@ -714,7 +740,9 @@ void KilledAfterResult(const Options& o, const std::string& display, const fs::p
   g.WaitState("BattleStates", "HUD", 120);
   Json p = Resize(g, 1000, 700);
   CheckNothingCutOff(p, "the battle at 1000 x 700");
+  CheckDragRatio(g, 700, 1);
   p = Resize(g, 1280, 720);
+  CheckDragRatio(g, 720, -1);
   g.Click("MenuButton");
   g.WaitState("BattleStates", "PauseMenuScreen");
   g.Click("Surrender");
@@ -818,7 +846,8 @@ int main(int argc, char** argv) {
                  tool);
     return 1;
   }
-  fs::remove_all(o.work);
+  // One stage alone goes on from the profile the last whole run left.
+  if (o.only.empty()) fs::remove_all(o.work);
   fs::create_directories(o.work);
   const auto start = Clock::now();
   struct Stage {

@@ -313,3 +313,61 @@ TEST(TextureTest, PngRoundTripKeepsTheBottomRowAtVZero) {
 }
 
 }  // namespace
+
+TEST_F(DrawListTest, DrawnMeshIsThatOfTheObjectsFirstLiveFilter) {
+  // The renderer keeps the filter it found; it must still see a filter come,
+  // go, and the next one take its place.
+  Camera* c = Make(false);
+  GameObject* o = world.CreateObject("thing");
+  o->transform().SetPosition({0, 0, 5});
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->SetSharedMaterial(opaque);
+  auto drawn = [&] {
+    DrawList list;
+    BuildDrawList(*c, list);
+    return list.opaque.empty() ? nullptr : list.opaque[0].mesh;
+  };
+  EXPECT_EQ(drawn(), nullptr) << "no filter, nothing drawn";
+  auto* first = o->AddComponent<MeshFilter>();
+  first->sharedMesh = quad;
+  EXPECT_EQ(drawn(), quad.get());
+  const std::shared_ptr<Mesh> box = Meshes::Cube();
+  o->AddComponent<MeshFilter>()->sharedMesh = box;
+  EXPECT_EQ(drawn(), quad.get()) << "a second filter stands behind the first";
+  Object::Destroy(first);
+  EXPECT_EQ(drawn(), box.get()) << "a destroyed filter is passed over at once";
+  world.Frame();
+  EXPECT_EQ(drawn(), box.get());
+  first = o->GetComponent<MeshFilter>();
+  Object::Destroy(first);
+  world.Frame();
+  EXPECT_EQ(drawn(), nullptr) << "the last filter freed";
+  o->AddComponent<MeshFilter>()->sharedMesh = quad;
+  EXPECT_EQ(drawn(), quad.get());
+}
+
+TEST_F(DrawListTest, AListBuiltAgainInPlaceComesOutAlike) {
+  // The list keeps its sorting arrays between frames: the second build over
+  // the same scene gives the same items in the same order.
+  Camera* c = Make(false);
+  std::vector<Renderer*> made;
+  for (int i = 0; i < 6; ++i) {
+    made.push_back(
+        Quad("b" + std::to_string(i), {static_cast<float>(i % 3) - 1.0f, 0, 4.0f + static_cast<float>(i)}, i % 2 ? blend : opaque));
+  }
+  made.push_back(Quad("cube", {0, 1, 6}, opaque));
+  made.back()->GetComponent<MeshFilter>()->sharedMesh = Meshes::Cube();
+  auto names = [](const std::vector<DrawItem>& items) {
+    std::vector<std::string> out;
+    for (const DrawItem& d : items) out.push_back(d.renderer->gameObject().name());
+    return out;
+  };
+  DrawList once, twice;
+  BuildDrawList(*c, once);
+  BuildDrawList(*c, twice);
+  BuildDrawList(*c, twice);
+  EXPECT_EQ(names(twice.opaque), names(once.opaque));
+  EXPECT_EQ(names(twice.blended), names(once.blended));
+  EXPECT_EQ(names(once.opaque), (std::vector<std::string>{"b0", "b2", "b4", "cube"}));
+  EXPECT_EQ(names(once.blended), (std::vector<std::string>{"b5", "b3", "b1"}));
+}
