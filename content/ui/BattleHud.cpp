@@ -25,8 +25,6 @@ using engine::Vector2;
 using engine::Vector3;
 using A = RelativeLayout::Rule::Alignment;
 
-const Color kText{0.92f, 0.95f, 1, 1};
-const Color kDim{0.72f, 0.78f, 0.86f, 1};
 
 void Pin2(engine::GameObject& o, A h, float x, A v, float y) {
   Pin(o, h, x);

@@ -19,8 +19,6 @@ using engine::Vector2;
 using engine::Vector3;
 using Type = Building::Type;
 
-const Color kText{0.92f, 0.95f, 1, 1};
-const Color kDim{0.72f, 0.78f, 0.86f, 1};
 const Color kLine{0.45f, 0.62f, 0.8f, 0.9f};
 const Color kLocked{0.35f, 0.38f, 0.44f, 1};
 const Color kNoMoney{1, 0.32f, 0.28f, 1};

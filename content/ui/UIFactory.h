@@ -18,6 +18,10 @@ class UILayer;
 
 namespace content::ui {
 
+/// The interface's plain text, and the dimmer text of the battle's secondary lines.
+inline constexpr engine::Color kText{0.92f, 0.95f, 1, 1};
+inline constexpr engine::Color kDim{0.72f, 0.78f, 0.86f, 1};
+
 /// A new object under parent on the shown interface layer, at that local position.
 engine::GameObject* CreateElementObject(engine::Transform* parent, const std::string& name,
                                         engine::Vector3 localPosition = {});

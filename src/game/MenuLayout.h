@@ -13,9 +13,9 @@
 
 namespace menu_layout {
 
-/// Plain text and the dimmer text of secondary lines (versions, captions, descriptions).
-inline const engine::Color kText{0.92f, 0.95f, 1, 1};
-inline const engine::Color kDim{0.62f, 0.7f, 0.8f, 1};
+/// Plain text, and the menu's dimmer text of secondary lines (versions, captions, descriptions).
+inline constexpr engine::Color kText = content::ui::kText;
+inline constexpr engine::Color kDim{0.62f, 0.7f, 0.8f, 1};
 
 /// The text under that tag in this run's language.
 inline std::string Text(const char* tag) { return Localizator::GetTextByTag(tag); }

@@ -52,11 +52,6 @@ class CampaignMenuTest : public menu_test::MenuScene {
     if (anew) driver.Tap(*screen->newGameButton);
     driver.Tap(*screen->selectButton);
   }
-  /// Frames until the menu is in that state (at most seconds).
-  bool WaitFor(gestures::Driver& driver, const std::string& state, float seconds = 3) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && MenuState() != state; ++i) driver.Frame();
-    return MenuState() == state;
-  }
 };
 
 GameResourcesData::DominationGame CampaignWith(int player, int planets, int owned) {
@@ -179,12 +174,12 @@ TEST_F(CampaignMenuTest, TheBackKeyLeavesTheCampaignScreenButNotTheCongratulatio
   gestures::Driver driver(world, gestures::Mode::Mouse);
   EnterCampaign(driver, 0);
   EXPECT_EQ(MenuState(), "None") << "the camera turns to the campaign first";
-  ASSERT_TRUE(WaitFor(driver, "DominationScreen"));
+  ASSERT_TRUE(WaitForState(driver, "DominationScreen"));
   EXPECT_LT(FromViewpoint(1), 0.01f);
   driver.Wait(0.5f);
   driver.Key(KeyCode::Escape);
   EXPECT_EQ(MenuState(), "None") << "the camera turns back before the main screen shows";
-  ASSERT_TRUE(WaitFor(driver, "MainScreen"));
+  ASSERT_TRUE(WaitForState(driver, "MainScreen"));
   EXPECT_LT(FromViewpoint(0), 0.01f);
   EXPECT_EQ(space()->spaceCamera->targetPoint(), Vector3{}) << "the pan is reset";
 
@@ -192,7 +187,7 @@ TEST_F(CampaignMenuTest, TheBackKeyLeavesTheCampaignScreenButNotTheCongratulatio
   for (Planet::Data& p : holder()->data.dominationGames[0].data) p.faction = 0;
   driver.Wait(0.5f);
   EnterCampaign(driver, 0);
-  ASSERT_TRUE(WaitFor(driver, "CongratulationScreen"));
+  ASSERT_TRUE(WaitForState(driver, "CongratulationScreen"));
   auto* congratulation = world.FindObjectOfType<CongratulationScreen>();
   EXPECT_EQ(congratulation->iconIndicator->state, 0);
   EXPECT_EQ(congratulation->textLabel->text(), WrapText(Tag("Congratulation"), 40));
@@ -201,7 +196,7 @@ TEST_F(CampaignMenuTest, TheBackKeyLeavesTheCampaignScreenButNotTheCongratulatio
   driver.Wait(0.5f);
   EXPECT_EQ(MenuState(), "CongratulationScreen");
   driver.Tap(*congratulation->doneButton);
-  ASSERT_TRUE(WaitFor(driver, "MainScreen"));
+  ASSERT_TRUE(WaitForState(driver, "MainScreen"));
 }
 
 TEST_F(CampaignMenuTest, TheCampaignsTutorialOfferComesBackIntoTheCampaign) {
@@ -209,7 +204,7 @@ TEST_F(CampaignMenuTest, TheCampaignsTutorialOfferComesBackIntoTheCampaign) {
   gestures::Driver driver(world, gestures::Mode::Mouse);
   driver.Wait(1);
   EnterCampaign(driver, 2);
-  ASSERT_TRUE(WaitFor(driver, "ConfirmDialog"));
+  ASSERT_TRUE(WaitForState(driver, "ConfirmDialog"));
   EXPECT_EQ(dialog()->headerLabel->text(), Tag("Tutorial"));
   driver.Wait(0.5f);
   driver.Tap(*dialog()->confirmButton);
@@ -240,23 +235,23 @@ TEST_F(CampaignMenuTest, ACampaignIsStartedAnewOnlyWhenAsked) {
   OpenMenuWith(data);
   gestures::Driver driver(world, gestures::Mode::Mouse);
   EnterCampaign(driver, 1);
-  ASSERT_TRUE(WaitFor(driver, "DominationScreen"));
+  ASSERT_TRUE(WaitForState(driver, "DominationScreen"));
   GameResourcesData::DominationGame& game = holder()->data.dominationGames[1];
   ASSERT_FALSE(game.data.empty());
   game.player.technologies.push_back("Kept");
   driver.Wait(0.5f);
   driver.Key(KeyCode::Escape);
-  ASSERT_TRUE(WaitFor(driver, "MainScreen"));
+  ASSERT_TRUE(WaitForState(driver, "MainScreen"));
   driver.Wait(0.5f);
   EnterCampaign(driver, 1);
-  ASSERT_TRUE(WaitFor(driver, "DominationScreen"));
+  ASSERT_TRUE(WaitForState(driver, "DominationScreen"));
   EXPECT_EQ(game.player.technologies, std::vector<std::string>{"Kept"}) << "the campaign goes on";
   driver.Wait(0.5f);
   driver.Key(KeyCode::Escape);
-  ASSERT_TRUE(WaitFor(driver, "MainScreen"));
+  ASSERT_TRUE(WaitForState(driver, "MainScreen"));
   driver.Wait(0.5f);
   EnterCampaign(driver, 1, true);
-  ASSERT_TRUE(WaitFor(driver, "DominationScreen"));
+  ASSERT_TRUE(WaitForState(driver, "DominationScreen"));
   EXPECT_TRUE(game.player.technologies.empty()) << "started anew";
   EXPECT_FALSE(game.data.empty()) << "on a new map";
   EXPECT_EQ(game.enemies.size(), 3u);
@@ -275,7 +270,7 @@ TEST_F(CampaignMenuTest, ACampaignBattleIsHandedOverAndComesBackIntoTheCampaign)
   EnterCampaign(driver, 1);
   driver.Tap(*corporations()->selectButton);  // a second tap while the screen fades out
   EXPECT_EQ(selects, 1) << "the campaign is entered once";
-  ASSERT_TRUE(WaitFor(driver, "DominationScreen"));
+  ASSERT_TRUE(WaitForState(driver, "DominationScreen"));
   driver.Wait(1);
   EXPECT_EQ(shown, 1) << "the turn's callback ran once, for one entry";
   DominationController* c = campaign();
@@ -374,7 +369,7 @@ TEST_F(CampaignMenuTest, ACampaignBattleIsHandedOverAndComesBackIntoTheCampaign)
 
   // Out of the campaign: the camera turns back, then the main screen.
   driver.Key(KeyCode::Escape);
-  ASSERT_TRUE(WaitFor(driver, "MainScreen"));
+  ASSERT_TRUE(WaitForState(driver, "MainScreen"));
   EXPECT_LT(FromViewpoint(0), 0.01f);
 }
 

@@ -69,6 +69,11 @@ class MenuScene : public ::testing::Test {
     world.LoadSceneNow("Main");
     world.RunFrames(20);
   }
+  /// Frames until the menu is in that state, at most that many seconds of frames; whether it got there.
+  bool WaitForState(gestures::Driver& driver, const std::string& state, float seconds = 3) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && MenuState() != state; ++i) driver.Frame();
+    return MenuState() == state;
+  }
   /// The battle scene's player once its HUD is up, at most 60 frames on; null when there is none.
   PlayerController* BattlePlayer(gestures::Driver& driver) {
     auto* player = world.FindObjectOfType<PlayerController>();

@@ -97,6 +97,12 @@ class TutorialBattle {
   }
   TutorialPointer& pointer() const { return *scenario->pointer; }
 
+  /// The scenario's stages replaced by one stage of kind T, for a test of that stage alone.
+  template <class T>
+  T* OnlyStage() {
+    scenario->stages.clear();
+    return AddStage<T>();
+  }
   /// A stage of kind T under the scenario's object, for a test's own list.
   template <class T>
   T* AddStage() {

@@ -16,13 +16,7 @@ namespace {
 
 using menu_test::MenuState;
 
-class TutorialMenuTest : public menu_test::MenuScene {
- protected:
-  bool WaitForState(gestures::Driver& driver, const std::string& state, float seconds = 3) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && MenuState() != state; ++i) driver.Frame();
-    return MenuState() == state;
-  }
-};
+class TutorialMenuTest : public menu_test::MenuScene {};
 
 TEST_F(TutorialMenuTest, WonFromTheCampaignsOfferItGoesBackIntoTheCampaignWhichOffersItNoMore) {
   world.LoadSceneNow("Main");

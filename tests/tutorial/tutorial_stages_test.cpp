@@ -65,8 +65,7 @@ TEST(TutorialScenarioTest, TheSetUpLocksTheBuildingsAndDemolitionAndHidesThePoin
 
 TEST(TutorialScenarioTest, AStageMetAtItsStartStillWaitsTheSecondBeforeTheNextAndTheLastBeforeVictory) {
   TutorialBattle b({.prepare = [](TutorialBattle& t) {
-    t.scenario->stages.clear();
-    auto* building = t.AddStage<TutorialBuildingStage>();
+    auto* building = t.OnlyStage<TutorialBuildingStage>();
     building->technology = BuildingNamed("Refinery");  // the player starts with one
     building->orderDescription = "Order a refinery.";
     auto* mechs = t.AddStage<TutorialMechStage>();
@@ -106,8 +105,7 @@ class TutorialBuildingStageTest : public playertest::SoundFixture {
   void SetUp() override {
     SoundFixture::SetUp();
     b = std::make_unique<TutorialBattle>(TutorialBattle::Options{.resources = 1000, .prepare = [this](TutorialBattle& t) {
-      t.scenario->stages.clear();
-      stage = t.AddStage<TutorialBuildingStage>();
+      stage = t.OnlyStage<TutorialBuildingStage>();
       stage->technology = BuildingNamed("Factory");
       stage->orderDescription = "Order a factory.";
       stage->buildDescription = "Place the factory.";
@@ -182,8 +180,7 @@ TEST_F(TutorialBuildingStageTest, AFinishedOrderAsksToPlaceItAndThePlacedBuildin
 TEST(TutorialMechStageTest, ThreeAskedWithOneStandingShowsThePluralWithTwoThenTheSingleWithOne) {
   TutorialMechStage* stage = nullptr;
   TutorialBattle b({.prepare = [&](TutorialBattle& t) {
-    t.scenario->stages.clear();
-    stage = t.AddStage<TutorialMechStage>();
+    stage = t.OnlyStage<TutorialMechStage>();
     stage->mechsCount = 3;
     stage->singleDescription = "Build {0} more mech.";
     stage->pluralDescription = "Build {0} more mechs; {0} to go.";
@@ -203,8 +200,7 @@ TEST(TutorialMechStageTest, ThreeAskedWithOneStandingShowsThePluralWithTwoThenTh
 TEST(TutorialSelectionStageTest, PointsAtTheMechWithTheMostNeighboursAndEndsWhenItsGroupIsSelected) {
   TutorialSelectionStage* stage = nullptr;
   TutorialBattle b({.prepare = [&](TutorialBattle& t) {
-    t.scenario->stages.clear();
-    stage = t.AddStage<TutorialSelectionStage>();
+    stage = t.OnlyStage<TutorialSelectionStage>();
     stage->description = "Select the group.";
   }});
   ASSERT_TRUE(b.ok);
@@ -238,8 +234,7 @@ TEST(TutorialSelectionStageTest, PointsAtTheMechWithTheMostNeighboursAndEndsWhen
 TEST(TutorialSelectionStageTest, WithNoMechItWaitsForThePlayersNextOne) {
   TutorialSelectionStage* stage = nullptr;
   TutorialBattle b({.prepare = [&](TutorialBattle& t) {
-    t.scenario->stages.clear();
-    stage = t.AddStage<TutorialSelectionStage>();
+    stage = t.OnlyStage<TutorialSelectionStage>();
     stage->description = "Select the group.";
     t.player->spawnDefaultMech = false;
   }});
@@ -265,8 +260,7 @@ TEST(TutorialSelectionStageTest, WithNoMechItWaitsForThePlayersNextOne) {
 TEST(TutorialCaptureStageTest, TheNearestPointNotThePlayersIsMarkedAndACaptureByTheEnemyIsIgnored) {
   TutorialCaptureStage* stage = nullptr;
   TutorialBattle b({.prepare = [&](TutorialBattle& t) {
-    t.scenario->stages.clear();
-    stage = t.AddStage<TutorialCaptureStage>();
+    stage = t.OnlyStage<TutorialCaptureStage>();
     stage->description = "Capture the point.";
   }});
   ASSERT_TRUE(b.ok);
@@ -296,8 +290,7 @@ TEST(TutorialDestroyStageTest, TheStationLandsOnTheFirstUnseenSpotOrTheLastWhenA
     SCOPED_TRACE(allSeen ? "every spot seen" : "spots unseen");
     TutorialDestroyStage* stage = nullptr;
     TutorialBattle b({.prepare = [&](TutorialBattle& t) {
-      t.scenario->stages.clear();
-      stage = t.AddStage<TutorialDestroyStage>();
+      stage = t.OnlyStage<TutorialDestroyStage>();
       stage->description = "Destroy the station.";
     }});
     ASSERT_TRUE(b.ok);
@@ -334,8 +327,7 @@ TEST(TutorialDestroyStageTest, ASpotTheArmyCannotWalkToIsPassedOver) {
   TutorialDestroyStage* stage = nullptr;
   TutorialBattle b({.seed = 2, .prepare = [&](TutorialBattle& t) {
     t.scenario->mapConfig.spots.waterOffset = 4;
-    t.scenario->stages.clear();
-    stage = t.AddStage<TutorialDestroyStage>();
+    stage = t.OnlyStage<TutorialDestroyStage>();
     stage->description = "Destroy the station.";
   }});
   ASSERT_TRUE(b.ok);
