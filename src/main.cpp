@@ -39,8 +39,6 @@
 #include "game/Scenes.h"
 #include "game/ScriptedScenario.h"
 #include "game/ScriptedScenes.h"
-#include "game/ScreenshotScenario.h"
-#include "game/VideoScenario.h"
 #include "game/ServiceTemplates.h"
 #include "content/content_paths.h"
 #include "game/SoundTemplates.h"
@@ -252,13 +250,6 @@ int RunBattleWindow(const CommandLine& options) {
   return refused ? 3 : 0;
 }
 
-/// Whether the staged scene's script has nothing left to run.
-bool ScriptDone(const ScriptedScenario& s) {
-  if (auto* shot = dynamic_cast<const ScreenshotScenario*>(&s)) return shot->actions.empty();
-  if (auto* video = dynamic_cast<const VideoScenario*>(&s)) return video->commands.empty();
-  return true;
-}
-
 /// A staged scene started directly: shown in the window until it closes, or its paused frame
 /// written as a picture, or every frame at 1/30 s written into a folder until its script is done.
 int RunScene(const CommandLine& options) {
@@ -317,7 +308,7 @@ int RunScene(const CommandLine& options) {
             rc = 1;
             break;
           }
-          if (ScriptDone(*scenario) && tail < 0) tail = TAIL_FRAMES;
+          if (scenario->scriptDone() && tail < 0) tail = TAIL_FRAMES;
           if (tail >= 0 && (tail-- == 0 || engine::Time::timeScale() == 0)) break;
         } else if (!options.snapshotFile.empty()) {
           if (settled < 0 && engine::Time::timeScale() == 0) settled = SETTLE_FRAMES;

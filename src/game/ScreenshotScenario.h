@@ -39,6 +39,7 @@ class ScreenshotScenario : public ScriptedScenario {
 
   Participant player, enemy;
   std::vector<Action> actions;
+  bool scriptDone() const override { return actions.empty(); }
 
   /// Seconds since the last action ran.
   float timer() const { return timer_; }

@@ -63,6 +63,8 @@ class ScriptedScenario : public Scenario {
 
   /// The world point of a map cell: with its ground height for units, without for the camera.
   engine::Vector3 WorldPoint(Map::Point cell, bool depth) const;
+  /// Whether the script has nothing left to run.
+  virtual bool scriptDone() const = 0;
 
  protected:
   void Start() override;

@@ -62,6 +62,7 @@ class VideoScenario : public ScriptedScenario {
   VideoActor* actor = nullptr;
   Participant player, enemy;
   std::vector<Command> commands;
+  bool scriptDone() const override { return commands.empty(); }
 
   /// The commands run so far.
   int commandsRun() const { return commandsRun_; }
